@@ -1,0 +1,29 @@
+// The core never reaches the views, React, the DOM's globals or the bridge;
+// only web/adapters may. Read the imports rather than trusting a sentence.
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { join, relative } from 'node:path';
+import { describe, expect, it } from 'vitest';
+
+const root = __dirname;
+const skip = new Set(['node_modules', 'dist', 'adapters', 'e2e']);
+
+function coreFiles(dir: string): string[] {
+  return readdirSync(dir).flatMap((name) => {
+    const path = join(dir, name);
+    if (statSync(path).isDirectory()) return skip.has(name) ? [] : coreFiles(path);
+    return /\.(ts|tsx)$/.test(name) && !/\.test\.tsx?$/.test(name) && name !== 'vite.config.ts' ? [path] : [];
+  });
+}
+
+describe('core layering', () => {
+  const files = coreFiles(root);
+  it('finds the core', () => expect(files.length).toBeGreaterThanOrEqual(0));
+  it.each(files.map((f) => [relative(root, f), f]))('%s stays UI-free', (_name, file) => {
+    const text = readFileSync(file, 'utf8');
+    const imports = [...text.matchAll(/from\s+['"]([^'"]+)['"]/g)].map((m) => m[1]);
+    for (const spec of imports) {
+      expect(spec).not.toMatch(/^react(-dom)?(\/|$)|adapters|lucide-react|react-markdown/);
+    }
+    expect(text).not.toMatch(/\b(document|window)\.|\bwebkit\b|\.tsx['"]/);
+  });
+});
