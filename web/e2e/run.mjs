@@ -1,8 +1,7 @@
 // Browser end-to-end tests: builds the bundle, serves it on 127.0.0.1 and drives
 // Debian's Chromium through playwright-core. Writes {passed, failed} to --results.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { writeFileSync } from 'node:fs';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -18,16 +17,15 @@ const shotDir = args.includes('--shots') ? args[args.indexOf('--shots') + 1] : n
 execFileSync('npx', ['vite', 'build', '--logLevel', 'warn'], { cwd: webDir, stdio: 'inherit' });
 
 const server = await serveDir(join(webDir, 'dist'));
-const profile = mkdtempSync(join(tmpdir(), 'morv-chromium-'));
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   headless: true,
   args: [
     '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    `--user-data-dir=${profile}`,
   ],
 });
+// playwright gives every launch a fresh, empty profile of its own.
 
 let passed = 0;
 let failed = 0;
@@ -54,7 +52,6 @@ for (const t of tests) {
 }
 await browser.close();
 server.close();
-rmSync(profile, { recursive: true, force: true });
 
 console.log(`e2e: ${passed} passed, ${failed} failed`);
 if (resultsPath) writeFileSync(resultsPath, JSON.stringify({ passed, failed }));
