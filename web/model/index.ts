@@ -1,0 +1,20 @@
+export type * from './types';
+export * from './vocab';
+export { PAGE_TEMPLATE, paper, pressSheet, trimOf, type Paper, type PressSheet } from './paper';
+export {
+  angleLabel,
+  cameraLabel,
+  cornerLabel,
+  cornersLabel,
+  directionLabel,
+  effectLabel,
+  effectsLabel,
+  framePositionLabel,
+  isWideShot,
+  pageSizeLabel,
+  shotLabel,
+  writingModeLabel,
+} from './labels';
+export { panelById, panelIdOfLabel } from './lookup';
+export { CHAT_INTENTS, matchIntent, type ChatIntent } from './intents';
+export { currentLanguage, setLanguageSource } from './language';
