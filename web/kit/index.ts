@@ -1,0 +1,2 @@
+export { createStore } from './store';
+export type { KitStore } from './store';
