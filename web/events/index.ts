@@ -3,7 +3,7 @@
 //   authorActor (the author actor), aiActor, actorKey, actorFromKey, isActor (actor check),
 //   uuidV7 (builder), isUuidV7 (test), idOf (id kind check), factory (id/time source),
 //   makeEvent (event factory), eventOrder, validateEvent, checkBatch, isIsoUtc (time check),
-//   splitStats (split statistics fold), humanPercent (the header's human share).
+//   splitStats (split statistics fold), humanPercent and humanShareText (the header's human share).
 export { authorActor, aiActor, actorKey, actorFromKey, isActor, type Actor } from './actor';
 export { uuidV7, isUuidV7, idOf, type IdKind } from './uuid';
 export {
@@ -23,3 +23,4 @@ export { validateEvent, checkBatch, showValue } from './validate';
 export { isIsoUtc } from './time';
 export { MemoryEventStore, type EventStore } from './store';
 export { splitStats, humanPercent, compareText, type SplitStats, type RatioRecord, type ActorStats } from './split';
+export { humanShareText } from './shareText';
