@@ -1,0 +1,31 @@
+import { describe, expect, it } from 'vitest';
+import { UI_STRINGS } from './strings';
+
+const entries = Object.entries(UI_STRINGS);
+const placeholders = (text: string) => [...text.matchAll(/\{(\w+)\}/g)].map((m) => m[1]).sort();
+
+describe('string table', () => {
+  it('has 127 camel-case keys', () => {
+    expect(entries).toHaveLength(127);
+    for (const [key] of entries) expect(key).toMatch(/^[a-z][a-zA-Z]*$/);
+  });
+
+  it.each(entries)('%s is non-empty in both languages with the same placeholders', (_key, pair) => {
+    expect(pair.ja.trim()).not.toBe('');
+    expect(pair.en.trim()).not.toBe('');
+    expect(placeholders(pair.en)).toEqual(placeholders(pair.ja));
+  });
+
+  it.each(entries)('%s closes its emphasis pairs', (_key, pair) => {
+    for (const text of [pair.ja, pair.en]) {
+      expect((text.match(/\*\*/g) ?? []).length % 2).toBe(0);
+      expect((text.match(/`/g) ?? []).length % 2).toBe(0);
+    }
+  });
+});
+
+describe('escaped texts', () => {
+  it('keeps the sentence that names the window intact', () => {
+    expect(UI_STRINGS.artCannotRunHere.en.startsWith('**Art cannot be made in this window.** It runs')).toBe(true);
+  });
+});
