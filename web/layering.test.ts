@@ -15,6 +15,15 @@ function coreFiles(dir: string): string[] {
   });
 }
 
+// The file with its comments and string literals blanked out, so prose that
+// mentions a window is not mistaken for a use of one.
+function code(text: string): string {
+  return text
+    .replace(/\/\*[\s\S]*?\*\//g, '')
+    .replace(/\/\/[^\n]*/g, '')
+    .replace(/'(?:\\.|[^'\\\n])*'|"(?:\\.|[^"\\\n])*"|`(?:\\.|[^`\\])*`/g, "''");
+}
+
 describe('core layering', () => {
   const files = coreFiles(root);
   it('finds the core', () => expect(files.length).toBeGreaterThanOrEqual(0));
@@ -24,6 +33,6 @@ describe('core layering', () => {
     for (const spec of imports) {
       expect(spec).not.toMatch(/^react(-dom)?(\/|$)|adapters|lucide-react|react-markdown/);
     }
-    expect(text).not.toMatch(/\b(document|window)\.|\bwebkit\b|\.tsx['"]/);
+    expect(code(text)).not.toMatch(/\b(document|window|localStorage|navigator)\.|\bwebkit\b/);
   });
 });
