@@ -30,8 +30,8 @@ describe('core layering', () => {
   it.each(files.map((f) => [relative(root, f), f]))('%s stays UI-free', (_name, file) => {
     const text = readFileSync(file, 'utf8');
     const imports = [...text.matchAll(/from\s+['"]([^'"]+)['"]/g)].map((m) => m[1]);
-    for (const spec of imports) {
-      expect(spec).not.toMatch(/^react(-dom)?(\/|$)|adapters|lucide-react|react-markdown/);
+    for (const source of imports) {
+      expect(source).not.toMatch(/^react(-dom)?(\/|$)|adapters|lucide-react|react-markdown/);
     }
     // A local of the same name (a report's `document` list) is not the global.
     const globals = ['document', 'window', 'localStorage', 'navigator'].filter(
