@@ -1,0 +1,98 @@
+// What every action of the controller shares: the state, the one way to
+// change it, `record`, `post` and the error line.
+import { makeEvent, type Actor, type Event, type Json } from '../events';
+import type { KitStore } from '../kit';
+import { uiFormat } from '../text';
+import type { NewMessage, StudioDeps, StudioState } from './types';
+
+export interface RecordInput {
+  readonly context: string;
+  readonly type: string;
+  readonly actor: Actor;
+  readonly payload: Json;
+  readonly causationId?: string;
+  /** Defaults to the work shown when `record` is called. */
+  readonly workId?: string;
+}
+
+export interface StudioCore {
+  readonly deps: StudioDeps;
+  readonly state: KitStore<StudioState>;
+  get(): StudioState;
+  /** Merges the named keys into the state as it is now. */
+  change(fn: (state: StudioState) => Partial<StudioState>): void;
+  /** Appends one event; gives it, or null after showing the error line. */
+  record(input: RecordInput): Promise<Event | null>;
+  post(message: NewMessage): void;
+  fail(text: string): void;
+  /** Counts work switches, so a late answer can tell it is stale. */
+  showing(): number;
+  switched(): number;
+}
+
+export function messageOf(failure: unknown): string {
+  if (failure instanceof Error) return failure.message;
+  if (typeof failure === 'string') return failure;
+  if (typeof failure === 'object' && failure !== null) {
+    const message = (failure as { message?: unknown }).message;
+    if (typeof message === 'string') return message;
+    try {
+      return JSON.stringify(failure);
+    } catch {
+      // fall through to the plain text form
+    }
+  }
+  return String(failure);
+}
+
+/** Loaded events first, then those recorded meanwhile that the load did not see. */
+export function mergeById(loaded: readonly Event[], current: readonly Event[]): Event[] {
+  const seen = new Set(loaded.map((e) => e.id));
+  return [...loaded, ...current.filter((e) => !seen.has(e.id))];
+}
+
+export function createCore(deps: StudioDeps, state: KitStore<StudioState>): StudioCore {
+  let generation = 0;
+  const change = (fn: (s: StudioState) => Partial<StudioState>) =>
+    state.update((s) => ({ ...s, ...fn(s) }));
+  const fail = (text: string) => change(() => ({ error: text }));
+
+  async function record(input: RecordInput): Promise<Event | null> {
+    try {
+      const event = makeEvent(deps.factory, {
+        workId: input.workId ?? state.getState().nemu.id,
+        context: input.context,
+        type: input.type,
+        actor: input.actor,
+        payload: input.payload,
+        causationId: input.causationId,
+      });
+      await deps.store.append([event]);
+      change((s) => ({
+        // An art outcome may arrive after the author moved on to another work.
+        events:
+          s.nemu.id === event.workId && !s.events.some((e) => e.id === event.id)
+            ? [...s.events, event]
+            : s.events,
+        error: null,
+      }));
+      return event;
+    } catch (failure) {
+      fail(uiFormat('appendFailedWith', { why: messageOf(failure) }));
+      return null;
+    }
+  }
+
+  return {
+    deps,
+    state,
+    get: () => state.getState(),
+    change,
+    record,
+    post: (message) =>
+      change((s) => ({ messages: [...s.messages, { id: deps.factory.newId(), ...message }] })),
+    fail,
+    showing: () => generation,
+    switched: () => ++generation,
+  };
+}

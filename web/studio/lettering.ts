@@ -1,0 +1,67 @@
+// Letter edits: found, applied, recorded, and only then shown.
+import { authorActor, type Json } from '../events';
+import { checkWork } from '../check';
+import type { Balloon, Sfx } from '../model';
+import { applyLetterEdit, findLetter, type LetterEdit, type LetterRef } from '../lettering';
+import { uiFormat } from '../text';
+import { messageOf, type StudioCore } from './core';
+import { line } from './lines';
+
+export function letterEvent(
+  ref: LetterRef,
+  before: Balloon | Sfx,
+  edit: LetterEdit,
+): { type: string; payload: Json } {
+  const where = { pageNo: ref.pageNo, label: ref.label, index: ref.index };
+  switch (edit.kind) {
+    case 'place':
+      return {
+        type: 'letter_placed',
+        payload: { ...where, kind: ref.kind, from: [before.at[0], before.at[1]], to: [edit.at[0], edit.at[1]] },
+      };
+    case 'text':
+      return { type: 'speech_written', payload: { ...where, text: edit.text } };
+    case 'type':
+      return {
+        type: 'balloon_type_changed',
+        payload: { ...where, from: (before as Balloon).type ?? null, to: edit.type },
+      };
+    case 'tail':
+      return { type: 'tail_aimed', payload: { ...where, to: edit.tail } };
+  }
+}
+
+async function changeOnce(core: StudioCore, ref: LetterRef, edit: LetterEdit, showing: number): Promise<void> {
+  if (core.showing() !== showing) return;
+  const work = core.get().nemu;
+  const before = findLetter(work, ref);
+  if (!before) {
+    core.fail(uiFormat('letterNotFound', { where: `${ref.label} / ${ref.kind}[${ref.index}]` }));
+    return;
+  }
+  let edited;
+  try {
+    edited = applyLetterEdit(work, ref, edit);
+  } catch (refusal) {
+    core.fail(messageOf(refusal));
+    return;
+  }
+  const event = await core.record({ context: 'lettering', actor: authorActor, ...letterEvent(ref, before, edit) });
+  // A switch of works meanwhile makes this edit belong to a work no longer shown.
+  if (!event || core.showing() !== showing) return;
+  core.change(() => ({ nemu: edited, report: checkWork(edited) }));
+  if (edit.kind === 'place') core.post({ me: false, text: line('letterMoved'), stage: 'letter' });
+}
+
+export function createLettering(core: StudioCore) {
+  // One edit at a time: each starts from the work the previous one left, so
+  // two quick moves are both kept, in the order they were made.
+  let queue: Promise<void> = Promise.resolve();
+
+  return function changeLetter(ref: LetterRef, edit: LetterEdit): Promise<void> {
+    const showing = core.showing();
+    const run = () => changeOnce(core, ref, edit, showing).catch((failure) => core.fail(messageOf(failure)));
+    queue = queue.then(run);
+    return queue;
+  };
+}
