@@ -83,7 +83,7 @@ describe('compiled works at load', () => {
 
   it('keeps letter and prose counts the works promise', () => {
     const letters = (w: typeof daida, kind: 'balloons' | 'sfx') =>
-      w.pages.flatMap((p) => p.panels.flatMap((x) => x[kind] ?? [])).length;
+      w.pages.flatMap((p) => p.panels.map((x) => x[kind]?.length ?? 0)).reduce((a, b) => a + b, 0);
     expect([letters(daida, 'sfx'), letters(mochite, 'sfx'), letters(mochite, 'balloons')]).toEqual([3, 0, 9]);
     const bare = daida.pages.flatMap((p) => p.panels).filter((p) => !p.chars).map((p) => p.label);
     expect(bare).toEqual(['p1-0', 'p1-1', 'p1-4', 'p2-4', 'p3-2', 'p3-3']);
