@@ -9,7 +9,7 @@ import {
   type Trim,
 } from './geometry';
 import { gridColumns, sampleGrid } from './grid';
-import { paintOrder } from './from-layout';
+import { paintOrder } from '../layout';
 import { squareRuns, type SquareRuns } from './runs';
 import type { CheckPage, CheckPanel, CheckPaper, ShotWidths } from './types';
 

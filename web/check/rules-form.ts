@@ -2,7 +2,7 @@
 // borders, cuts, reserves, size spread, the biggest panel and reading order.
 import { isWideShot } from '../model';
 import { edgeDeviation, edges, groupRows, hundredths, vertexMean } from './geometry';
-import { gutterSide, junctionTolerance } from './from-layout';
+import { gutterSide, junctionTolerance } from '../layout';
 import type { PageIssue } from './issues';
 import type { Measured } from './measure';
 import { readRect } from './rules-composition';

@@ -1,0 +1,83 @@
+// Threshold boundaries of the page rules, on measured values set directly.
+import { describe, expect, it } from 'vitest';
+import type { Measured } from './measure';
+import { areaRatio } from './measure';
+import { coverage, coveredMany, deformCount, panelCover, panelHeight } from './rules-composition';
+import { areaRatioFlat } from './rules-form';
+import { panel } from './testing';
+
+const NO_RUNS = { runs: [], inRun: new Set<number>(), nextToRun: new Set<number>() };
+const measured = (over: Partial<Measured>) => ({ runs: NO_RUNS, ...over }) as Measured;
+const one = (extra = {}) => [panel('p1-1', [], extra)];
+
+describe('page rule thresholds', () => {
+  it.each([
+    [0.8199, ['coverage-low']],
+    [0.82, []],
+    [0.99, []],
+    [0.9901, ['coverage-high']],
+  ])('coverage %f gives %j', (cov, want) => {
+    expect(coverage(measured({ coverage: cov })).map((i) => i.code)).toEqual(want);
+  });
+
+  it.each([
+    [0, 100, { code: 'panel-absent', panel: 'p1-1' }],
+    [100, 0, { code: 'panel-covered', panel: 'p1-1', hidden: 1, severity: 'gone' }],
+    [100, 49, { code: 'panel-covered', panel: 'p1-1', hidden: 0.51, severity: 'gone' }],
+    [100, 50, { code: 'panel-covered', panel: 'p1-1', hidden: 0.5, severity: 'mostly' }],
+    [100, 75, { code: 'panel-covered', panel: 'p1-1', hidden: 0.25, severity: 'partly' }],
+    [100, 89, { code: 'panel-covered', panel: 'p1-1', hidden: 1 - 0.89, severity: 'partly' }],
+    [100, 90, undefined],
+  ])('sample %i with %i visible gives %j', (sample, visible, want) => {
+    const got = panelCover(measured({ panels: one(), sample: [sample], visible: [visible] }));
+    expect(got[0]).toEqual(want);
+  });
+
+  it.each([
+    [2, []],
+    [3, [{ code: 'covered-panels-many', covered: 3 }]],
+  ])('%i covered panels give %j', (count, want) => {
+    const sofar = Array.from({ length: count }, () => ({
+      code: 'panel-covered' as const,
+      panel: 'p',
+      hidden: 0.5,
+      severity: 'mostly' as const,
+    }));
+    expect(coveredMany(measured({}), sofar)).toEqual(want);
+  });
+
+  it.each([
+    [19.99, 0, 'panel-too-short'],
+    [20, 0, undefined],
+    [19.99, 1, 'panel-too-short'],
+    [41.99, 1, 'panel-too-short-for-balloon'],
+    [42, 1, undefined],
+  ])('height %f mm with %i balloons gives %s', (heightMm, balloons, want) => {
+    const p = one({ balloons: Array.from({ length: balloons }, () => ({ text: 'a', at: [0.5, 0.5] })) });
+    expect(panelHeight(measured({ panels: p, heightMm: [heightMm] }))[0]?.code).toBe(want);
+  });
+
+  it.each([
+    [3, []],
+    [4, [{ code: 'deform-too-many', deform: 4 }]],
+  ])('%i deformed panels give %j', (count, want) => {
+    const deviations = [...Array.from({ length: count }, () => [0, 5]), [4.99, 0]];
+    expect(deformCount(measured({ deviations }))).toEqual(want);
+  });
+
+  it.each([
+    [[10, 10, 11], 1.1, []],
+    [[100, 100, 109], 1.09, [{ code: 'area-ratio-flat', ratio: 1.09 }]],
+  ])('sample areas %j give ratio %f', (sample, ratio, want) => {
+    expect(areaRatio(sample)).toBeCloseTo(ratio, 12);
+    expect(areaRatioFlat(measured({ ratio: areaRatio(sample) }))).toEqual(want);
+  });
+
+  it.each([
+    [[713, 11022, 4488, 2244, 3196, 19372], 19372 / 4488],
+    [[0, 0, 5], 0],
+    [[], 0],
+  ])('area ratio of %j is %f', (sample, want) => {
+    expect(areaRatio(sample)).toBe(want);
+  });
+});
