@@ -1,0 +1,72 @@
+#include "store/detail/schema.hpp"
+
+#include "store/texts.hpp"
+
+#include <string>
+
+namespace morv::schema {
+
+// Every statement carries IF NOT EXISTS: a script that stopped halfway is
+// finished by the next run and changes nothing on a complete schema. The two
+// triggers make the file append-only for every program that opens it; only
+// synced_at may ever be updated.
+const char* const kScript =
+    "CREATE TABLE IF NOT EXISTS events (\n"
+    "  id TEXT PRIMARY KEY,\n"
+    "  work_id TEXT NOT NULL,\n"
+    "  context TEXT NOT NULL,\n"
+    "  type TEXT NOT NULL,\n"
+    "  schema_version INTEGER NOT NULL,\n"
+    "  at TEXT NOT NULL,\n"
+    "  causation_id TEXT,\n"
+    "  actor_kind TEXT NOT NULL CHECK (actor_kind IN ('user', 'ai')),\n"
+    "  actor_model TEXT,\n"
+    "  payload TEXT NOT NULL,\n"
+    "  synced_at TEXT,\n"
+    "  CHECK ((actor_kind = 'ai') = (actor_model IS NOT NULL))\n"
+    ");\n"
+    "CREATE INDEX IF NOT EXISTS events_work_at_idx ON events (work_id, at);\n"
+    "CREATE INDEX IF NOT EXISTS events_work_context_idx ON events (work_id, context);\n"
+    "CREATE INDEX IF NOT EXISTS events_actor_idx ON events (work_id, actor_kind, actor_model);\n"
+    "CREATE INDEX IF NOT EXISTS events_unsynced_idx ON events (synced_at) WHERE synced_at IS NULL;\n"
+    "CREATE TABLE IF NOT EXISTS sync_cursors (\n"
+    "  work_id TEXT PRIMARY KEY,\n"
+    "  last_seq INTEGER NOT NULL\n"
+    ");\n"
+    "CREATE TRIGGER IF NOT EXISTS events_no_delete BEFORE DELETE ON events\n"
+    "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（削除できない）'); END;\n"
+    "CREATE TRIGGER IF NOT EXISTS events_no_update\n"
+    "BEFORE UPDATE OF id, work_id, context, type, schema_version, at, causation_id, actor_kind, actor_model, payload ON events\n"
+    "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（外枠は書き換えられない）'); END;\n";
+
+namespace {
+
+StoreError failed(const sqlite::Error& error) { return StoreError::failed(error.message); }
+
+sqlite::Outcome<std::int64_t> user_version(const sqlite::Connection& db) {
+  auto statement = sqlite::Statement::prepare(db, "PRAGMA user_version");
+  if (!statement) return std::move(statement).error();
+  auto row = statement.value().step();
+  if (!row) return std::move(row).error();
+  return row.value() ? statement.value().column_int64(0) : 0;
+}
+
+}  // namespace
+
+StoreResult<void> ensure(const sqlite::Connection& db) {
+  const auto version = user_version(db);
+  if (!version) return failed(version.error());
+  const std::int64_t v = version.value();
+  if (v > kVersion) {
+    return StoreError::failed(texts::kNewerBefore + std::to_string(v) + texts::kNewerMiddle +
+                              std::to_string(kVersion) + texts::kNewerAfter);
+  }
+  if (v == kVersion) return {};
+  // Below 1, negative included: a database written by something else may hold a
+  // negative version and no tables, so the script runs for every v < 1.
+  if (auto made = db.exec(kScript); !made) return failed(made.error());
+  if (auto set = db.exec("PRAGMA user_version = 1"); !set) return failed(set.error());
+  return {};
+}
+
+}  // namespace morv::schema

@@ -1,0 +1,18 @@
+#pragma once
+// The database's schema and its version in `user_version`.
+#include "store/detail/sqlite.hpp"
+#include "store/store_error.hpp"
+
+#include <cstdint>
+
+namespace morv::schema {
+
+inline constexpr std::int64_t kVersion = 1;
+
+extern const char* const kScript;
+
+// Refuses a newer version without touching the file; gives an older one the
+// schema and version 1.
+StoreResult<void> ensure(const sqlite::Connection& db);
+
+}  // namespace morv::schema

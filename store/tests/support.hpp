@@ -1,0 +1,73 @@
+#pragma once
+// Small fixtures shared by the store tests: a temporary directory, events and a
+// second connection standing for "another program" opening the same file.
+#include "store/detail/sqlite.hpp"
+#include "store/event_record.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace morv::testing {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "morv-store-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline EventRecord event(std::string id, std::string work_id = "w1",
+                         std::string at = "2024-05-01T10:00:00.000Z",
+                         std::string context = "check") {
+  EventRecord e;
+  e.id = std::move(id);
+  e.work_id = std::move(work_id);
+  e.context = std::move(context);
+  e.type = "issue_dismissed";
+  e.at = std::move(at);
+  e.payload = Json{{"pageNo", 1}};
+  return e;
+}
+
+// Names parameterised cases after their `name` member.
+struct CaseName {
+  template <class Param>
+  std::string operator()(const ::testing::TestParamInfo<Param>& param_info) const {
+    return param_info.param.name;
+  }
+};
+
+// Another connection to the same file, as any other program would open it.
+inline sqlite::Connection raw(const std::string& path) {
+  auto db = sqlite::Connection::open(path);
+  if (!db) throw std::runtime_error(db.error().message);
+  sqlite3_busy_timeout(db.value().get(), 5000);
+  return std::move(db).value();
+}
+
+// The single value of a one-row query, as text ("" for NULL).
+inline std::string query_text(const sqlite::Connection& db, const std::string& sql) {
+  auto statement = sqlite::Statement::prepare(db, sql);
+  if (!statement) throw std::runtime_error(statement.error().message);
+  auto row = statement.value().step();
+  if (!row || !row.value()) return "";
+  return std::string(statement.value().column_text(0));
+}
+
+}  // namespace morv::testing

@@ -1,0 +1,28 @@
+#pragma once
+// The store's own texts, Japanese only, kept in one place so they are copied once.
+
+namespace morv::texts {
+
+inline constexpr const char* kDuplicateHeading = "既にある id のイベントを追記しようとした: ";
+inline constexpr const char* kBrokenHeading = "イベントの外枠が壊れている:";
+// An insert's failure: before the event's id, then between the id and SQLite's message.
+inline constexpr const char* kInsertFailedBefore = "イベント ";
+inline constexpr const char* kInsertFailedAfter = " を保存できない: ";
+// The newer-database refusal: before {v}, between {v} and the supported version, after it.
+inline constexpr const char* kNewerBefore = "この版より新しいデータベース（user_version=";
+inline constexpr const char* kNewerMiddle = " > ";
+inline constexpr const char* kNewerAfter = "）。新しい版のアプリで開いたファイルを古い版で開こうとしている";
+// Problems of one event; each follows "[{i}] ".
+inline constexpr const char* kBlankId = "id が空";
+inline constexpr const char* kBlankWorkId = "workId が空";
+inline constexpr const char* kBlankContext = "context が空";
+inline constexpr const char* kBlankType = "type が空";
+inline constexpr const char* kBlankAt = "at が空";
+inline constexpr const char* kBlankModel = "actor が ai なのに model が空";
+inline constexpr const char* kLowSchemaVersion = "schemaVersion が 1 以上でない: ";
+inline constexpr const char* kRepeatedId = "同じバッチに id が2回ある: ";
+// Messages of the two append-only triggers.
+inline constexpr const char* kNoDeleteMessage = "events は追記のみ（削除できない）";
+inline constexpr const char* kNoUpdateMessage = "events は追記のみ（外枠は書き換えられない）";
+
+}  // namespace morv::texts
