@@ -1,0 +1,105 @@
+#include "art/agent.hpp"
+
+#include "art/codec.hpp"
+#include "art/diagnose.hpp"
+#include "art/files.hpp"
+#include "art/process.hpp"
+#include "art/scan.hpp"
+#include "art/text.hpp"
+
+#include <set>
+#include <system_error>
+#include <unistd.h>
+
+namespace morv::art {
+namespace {
+
+constexpr std::size_t kStderrTail = 400;
+
+std::optional<Failure> create_dir(const std::filesystem::path& dir, std::string_view what) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!ec && !std::filesystem::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+  if (ec) return Failure::text(std::string(what) + " (" + dir.string() + "): " + ec.message());
+  return std::nullopt;
+}
+
+bool starts_with_key(const std::string& entry, std::string_view key) {
+  return entry.size() > key.size() && entry.compare(0, key.size(), key) == 0 && entry[key.size()] == '=';
+}
+
+}  // namespace
+
+std::optional<std::string> refuse_options(const GenerateOptions& options) {
+  if (options.mark.empty()) return "mark が空のためエージェントを実行しません（すべての記録に一致してしまいます）";
+  if (options.model && !options.model->empty() && options.model->front() == '-') {
+    return "model が「-」で始まるためエージェントを実行しません: " + *options.model;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> agent_args(const GenerateOptions& options) {
+  std::vector<std::string> args{"exec", "--sandbox", "workspace-write", "--skip-git-repo-check"};
+  if (options.model) {
+    args.emplace_back("-m");
+    args.push_back(*options.model);
+  }
+  for (const auto& ref : options.refs) {
+    args.emplace_back("-i");
+    args.push_back(ref.string());
+  }
+  args.emplace_back("-");
+  return args;
+}
+
+std::vector<std::string> agent_env(const std::vector<std::string>& environment) {
+  std::vector<std::string> kept;
+  kept.reserve(environment.size());
+  for (const auto& entry : environment) {
+    if (starts_with_key(entry, "OPENAI_API_KEY") || starts_with_key(entry, "CODEX_API_KEY")) continue;
+    kept.push_back(entry);
+  }
+  return kept;
+}
+
+std::vector<std::string> own_environment() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) entries.emplace_back(*entry);
+  return entries;
+}
+
+Result<GenerateOutcome> generate(const GenerateOptions& options) {
+  if (auto refusal = refuse_options(options)) return Failure::text(*refusal);
+  if (auto error = create_dir(options.work_dir, "エージェントの作業ディレクトリを作成できませんでした")) return *error;
+  if (auto error = create_dir(options.art_dir, "画像の保存先を作成できませんでした")) return *error;
+
+  std::set<std::string> reference_hashes;
+  for (const auto& ref : options.refs) {
+    if (const auto bytes = read_whole(ref)) reference_hashes.insert(sha256_of(*bytes));
+  }
+  const ProcessSpec spec{kAgentProgram, agent_args(options), options.work_dir, agent_env(own_environment())};
+
+  const WallTime start = std::chrono::system_clock::now();
+  ProcessEnd end = run_piped(spec, options.prompt);
+  if (std::holds_alternative<NotStarted>(end)) {
+    return GenerateOutcome{NotGenerated{"unavailable", "", std::nullopt}};
+  }
+  if (auto* error = std::get_if<Failure>(&end)) return std::move(*error);
+  const Finished& agent = std::get<Finished>(end);
+
+  if (const auto image = pull_image(options.sessions_dir, options.mark, start, reference_hashes)) {
+    auto stored = write_art(options.art_dir, *image);
+    if (!stored) return stored.failure();
+    return GenerateOutcome{Generated{std::move(stored).value(), image->size()}};
+  }
+  Diagnosis diagnosis = diagnose(options.sessions_dir, options.mark, start);
+  if (agent.failed && diagnosis.said.empty()) {
+    diagnosis.kind = "died";
+    diagnosis.said = last_scalars(utf8_lossy(agent.err), kStderrTail);
+  }
+  return GenerateOutcome{NotGenerated{diagnosis.kind, diagnosis.said, diagnosis.limit_percent}};
+}
+
+bool available() { return exits_cleanly(kAgentProgram, {"--version"}); }
+
+}  // namespace morv::art

@@ -1,0 +1,46 @@
+#pragma once
+// One run of the outside agent `codex` for one art request, and the probe that
+// says whether it can be run at all. Both block for as long as the agent runs.
+#include "art/art_store.hpp"
+#include "src/lib/result.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morv::art {
+
+struct GenerateOptions {
+  std::string prompt;
+  std::string mark;  // the run's record is the one whose text holds it
+  std::optional<std::string> model;
+  std::vector<std::filesystem::path> refs;
+  std::filesystem::path sessions_dir;
+  std::filesystem::path work_dir;
+  std::filesystem::path art_dir;
+};
+
+inline constexpr const char* kAgentProgram = "codex";
+
+// Options that could turn into something other than what was asked (a model
+// read as an option, a mark that matches every record); an error text or nothing.
+std::optional<std::string> refuse_options(const GenerateOptions& options);
+
+// The agent's arguments after the program name; the prompt goes on stdin.
+std::vector<std::string> agent_args(const GenerateOptions& options);
+
+// `environment` (NAME=value entries) without the two API keys.
+std::vector<std::string> agent_env(const std::vector<std::string>& environment);
+
+// The program's own environment as NAME=value entries.
+std::vector<std::string> own_environment();
+
+// Runs the agent once and stores what it made. Every ending of the agent is an
+// outcome; a Failure is an error of our own file or process handling.
+Result<GenerateOutcome> generate(const GenerateOptions& options);
+
+// True when `codex --version` starts and exits with status 0.
+bool available();
+
+}  // namespace morv::art

@@ -1,0 +1,36 @@
+#pragma once
+// Small POSIX helpers: every descriptor is close-on-exec and owned by an Fd, so
+// a child started on another thread never inherits one.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morv::art {
+
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(other.release()) {}
+  Fd& operator=(Fd&& other) noexcept;
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { reset(); }
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int release();
+  void reset();
+
+ private:
+  int fd_ = -1;
+};
+
+// The whole content of a file, or nothing when it cannot be read.
+std::optional<std::string> read_whole(const std::filesystem::path& path);
+
+// Description of the current errno, as the host shows it.
+std::string errno_text(std::string_view what, const std::filesystem::path& path);
+
+}  // namespace morv::art

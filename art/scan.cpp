@@ -1,0 +1,227 @@
+#include "art/scan.hpp"
+
+#include "art/codec.hpp"
+#include "art/files.hpp"
+#include "art/text.hpp"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace morv::art {
+namespace {
+
+using DirId = std::pair<dev_t, ino_t>;
+
+struct DirCloser {
+  void operator()(DIR* d) const { ::closedir(d); }
+};
+
+void walk_dir(const std::filesystem::path& dir, std::set<DirId>& seen,
+              const std::function<void(const std::filesystem::path&)>& visit) {
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  if (!seen.insert({st.st_dev, st.st_ino}).second) return;  // a link brought us back
+  const std::unique_ptr<DIR, DirCloser> listing(::opendir(dir.c_str()));  // glibc opens it close-on-exec
+  if (!listing) return;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const auto path = dir / entry->d_name;
+    bool is_dir = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat target {};
+      is_dir = ::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+    }
+    if (is_dir) {
+      walk_dir(path, seen, visit);
+    } else {
+      visit(path);
+    }
+  }
+}
+
+// Position after the key pattern's colon and spaces, or npos when the pattern
+// at `at` is not followed by a colon (`resume` then says where to search on).
+std::size_t after_colon(std::string_view line, std::size_t at, std::size_t pattern_size, std::size_t& resume) {
+  std::size_t j = at + pattern_size;
+  while (j < line.size() && line[j] == ' ') ++j;
+  if (j >= line.size() || line[j] != ':') {
+    resume = j;
+    return std::string_view::npos;
+  }
+  ++j;
+  while (j < line.size() && line[j] == ' ') ++j;
+  return j;
+}
+
+bool is_base64_char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+         c == '=';
+}
+
+bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+bool names_image_tool(std::string_view text) { return contains(text, "imagegen") || contains(text, "image_gen"); }
+
+constexpr std::size_t kMinCandidate = 500;
+
+}  // namespace
+
+void walk(const std::filesystem::path& dir, const std::function<void(const std::filesystem::path&)>& visit) {
+  std::set<DirId> seen;
+  walk_dir(dir, seen, visit);
+}
+
+bool is_record_name(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  const auto dot = name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return false;
+  return std::string_view(name).substr(dot + 1) == "jsonl";
+}
+
+std::vector<std::filesystem::path> records(const std::filesystem::path& sessions_dir, WallTime start) {
+  const auto threshold = (start - std::chrono::seconds(5)).time_since_epoch().count();
+  std::vector<std::pair<long long, std::filesystem::path>> found;
+  walk(sessions_dir, [&](const std::filesystem::path& path) {
+    if (!is_record_name(path)) return;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return;
+    const long long modified = static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec;
+    if (modified >= threshold) found.emplace_back(modified, path);
+  });
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::filesystem::path> paths;
+  paths.reserve(found.size());
+  for (auto& [modified, path] : found) paths.push_back(std::move(path));
+  return paths;
+}
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const auto lf = text.find('\n');
+    if (lf == std::string_view::npos) {
+      lines.push_back(text);
+      break;
+    }
+    std::string_view line = text.substr(0, lf);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    text.remove_prefix(lf + 1);
+  }
+  return lines;
+}
+
+std::vector<std::string_view> strings_after(std::string_view line, std::string_view key) {
+  const std::string pattern = "\"" + std::string(key) + "\"";
+  std::vector<std::string_view> values;
+  std::size_t i = 0;
+  for (;;) {
+    const auto at = line.find(pattern, i);
+    if (at == std::string_view::npos) return values;
+    std::size_t resume = 0;
+    const std::size_t j = after_colon(line, at, pattern.size(), resume);
+    if (j == std::string_view::npos) {
+      i = std::max(i + 1, resume);
+      continue;
+    }
+    if (j >= line.size()) return values;
+    if (line[j] != '"') {
+      i = std::max(i + 1, j);
+      continue;
+    }
+    const std::size_t s = j + 1;
+    std::size_t r = s;
+    while (r < line.size() && line[r] != '"') r += line[r] == '\\' ? 2 : 1;
+    if (r > line.size()) {  // a lone backslash ends the line inside the value
+      i = std::max(i + 1, s);
+      continue;
+    }
+    values.push_back(line.substr(s, r - s));
+    i = r;
+  }
+}
+
+std::optional<std::string_view> first_long_result(std::string_view line) {
+  static constexpr std::string_view pattern = "\"result\"";
+  std::size_t i = 0;
+  for (;;) {
+    const auto at = line.find(pattern, i);
+    if (at == std::string_view::npos) return std::nullopt;
+    std::size_t resume = 0;
+    const std::size_t j = after_colon(line, at, pattern.size(), resume);
+    if (j == std::string_view::npos) {
+      i = std::max(i + 1, resume);
+      continue;
+    }
+    if (j >= line.size()) return std::nullopt;
+    if (line[j] != '"') {
+      i = std::max(i + 1, j);
+      continue;
+    }
+    const std::size_t s = j + 1;
+    const auto close = line.find('"', s);
+    if (close == std::string_view::npos) return std::nullopt;
+    if (close - s >= kMinCandidate) return line.substr(s, close - s);
+    i = close;
+  }
+}
+
+std::optional<std::string_view> data_url_run(std::string_view line) {
+  static constexpr std::string_view head = "data:image/", base64 = ";base64,";
+  const auto h = line.find(head);
+  if (h == std::string_view::npos) return std::nullopt;
+  const auto b = line.find(base64, h + head.size());
+  if (b == std::string_view::npos) return std::nullopt;
+  const std::size_t s = b + base64.size();
+  std::size_t e = s;
+  while (e < line.size() && is_base64_char(line[e])) ++e;
+  if (e - s < kMinCandidate) return std::nullopt;
+  return line.substr(s, e - s);
+}
+
+std::vector<std::string_view> image_candidates(std::string_view record) {
+  std::set<std::string_view> call_ids;
+  std::vector<std::string_view> candidates;
+  for (const auto line : split_lines(record)) {
+    if (names_image_tool(line)) {
+      for (const auto id : strings_after(line, "call_id")) call_ids.insert(id);
+    }
+    if (contains(line, "\"image_generation")) {
+      if (const auto value = first_long_result(line)) candidates.push_back(*value);
+    }
+    if (contains(line, "\"input_image\"") && !call_ids.empty() &&
+        std::any_of(call_ids.begin(), call_ids.end(), [&](std::string_view id) { return contains(line, id); })) {
+      if (const auto run = data_url_run(line)) candidates.push_back(*run);
+    }
+  }
+  return candidates;
+}
+
+std::optional<std::string> read_record(const std::filesystem::path& path) {
+  auto text = read_whole(path);
+  if (!text || !is_utf8(*text)) return std::nullopt;
+  return text;
+}
+
+std::optional<std::string> pull_image(const std::filesystem::path& sessions_dir, std::string_view mark,
+                                      WallTime start, const std::set<std::string>& reference_hashes) {
+  for (const auto& path : records(sessions_dir, start)) {
+    const auto text = read_record(path);
+    if (!text || !contains(*text, mark)) continue;
+    const auto candidates = image_candidates(*text);
+    // The last image of the record is the one the agent ended with.
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+      auto bytes = base64_decode_strict(*it);
+      if (!bytes || reference_hashes.count(sha256_of(*bytes)) != 0) continue;
+      return bytes;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace morv::art

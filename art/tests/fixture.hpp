@@ -1,0 +1,53 @@
+#pragma once
+// Helpers shared by the art tests: temporary folders, files with chosen
+// modification times, environment changes undone at scope end, the stand-in.
+#include "art/scan.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morv::art::testing {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+void write_file(const std::filesystem::path& path, std::string_view content);
+std::string read_file(const std::filesystem::path& path);
+void set_mtime(const std::filesystem::path& path, WallTime when);
+
+// Sets (or unsets, with nothing) one variable until the end of the scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(std::string name, std::optional<std::string> value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// `size` bytes that look like a PNG and differ with `seed`.
+std::string image_bytes(std::size_t size, unsigned seed);
+
+// The folder that holds the stand-in `codex`.
+std::filesystem::path stand_in_dir();
+
+// Sets the test process up: SIGPIPE ignored as the host does, the stand-in
+// first on PATH, and both API keys set so that the stand-in can tell they
+// were removed.
+void prepare_process();
+
+}  // namespace morv::art::testing

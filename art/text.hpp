@@ -1,0 +1,29 @@
+#pragma once
+// Text rules of the agent's records and output, independent of the C locale.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morv::art {
+
+// True when `bytes` is well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF).
+bool is_utf8(std::string_view bytes);
+
+// Decodes UTF-8, replacing each maximal invalid subpart with U+FFFD.
+std::string utf8_lossy(std::string_view bytes);
+
+// Number of Unicode scalar values of valid UTF-8 text.
+std::size_t scalar_count(std::string_view text);
+
+// The last `count` scalar values of valid UTF-8 text (all of it when shorter).
+std::string last_scalars(std::string_view text, std::size_t count);
+
+// Unicode lower-case mapping of every character of valid UTF-8 text.
+std::string unicode_lower(std::string_view text);
+
+// Reads `"` + raw + `"` as one JSON string (RFC 8259); nothing when it is not one.
+std::optional<std::string> decode_json_string(std::string_view raw);
+
+}  // namespace morv::art
