@@ -16,14 +16,14 @@ export interface CheckReport {
   readonly total: number;
 }
 
-interface PageShape {
+export interface PageShape {
   /** The last listed panel bleeds, is full-width and is (one of) the largest. */
   readonly templateEnding: boolean;
   readonly tierShape: readonly number[];
 }
 
 // Void panels and insets count here, unlike in the page rules.
-function shapeOf(page: CheckPage): PageShape {
+export function shapeOf(page: CheckPage): PageShape {
   const polys = page.panels.map((p) => p.poly);
   const last = polys[polys.length - 1];
   const areas = polys.map(polygonArea);
@@ -52,27 +52,31 @@ function medianRatio(reports: readonly PageReport[]): number | null {
   return ratios.length >= 3 ? ratios[Math.trunc(ratios.length / 2)] : null;
 }
 
+/** The five whole-work rules, each giving at most one issue, in order. */
+export function documentIssues(pages: readonly PageReport[], shapes: readonly PageShape[]): WorkIssue[] {
+  const N = shapes.length;
+  const sum = (f: (r: PageReport) => number) => pages.reduce((s, r) => s + f(r), 0);
+  const document: WorkIssue[] = [];
+  const endings = shapes.filter((s) => s.templateEnding).length;
+  if (N >= 3 && endings >= N - 1) document.push({ code: 'template-last-panel', pages: endings, total: N });
+  const texts = shapes.map((s) => s.tierShape.join(','));
+  if (N >= 3 && texts.every((t) => t === texts[N - 1])) {
+    document.push({ code: 'same-tier-shape', shape: shapes[N - 1].tierShape });
+  }
+  if (sum((r) => r.metrics.deform) === 0) document.push({ code: 'no-deform-at-all' });
+  if (sum((r) => r.metrics.bleed) === 0) document.push({ code: 'no-bleed-at-all' });
+  const median = medianRatio(pages);
+  if (median !== null && median < 1.45) document.push({ code: 'area-ratio-flat-doc', median });
+  return document;
+}
+
 export function checkWork(
   work: CheckWork,
   paper: CheckPaper = paperOf(work.meta.pageSize),
   shots: ShotWidths = DEFAULT_SHOT_WIDTHS,
 ): CheckReport {
   const pages = work.pages.map((page) => checkPage(page, work.meta.direction, paper, shots));
-  const sum = (f: (r: PageReport) => number) => pages.reduce((s, r) => s + f(r), 0);
-  const pageShapes = work.pages.map(cachedShape);
-  const N = work.pages.length;
-  const document: WorkIssue[] = [];
-
-  const endings = pageShapes.filter((s) => s.templateEnding).length;
-  if (N >= 3 && endings >= N - 1) document.push({ code: 'template-last-panel', pages: endings, total: N });
-  const texts = pageShapes.map((s) => s.tierShape.join(','));
-  if (N >= 3 && texts.every((t) => t === texts[N - 1])) {
-    document.push({ code: 'same-tier-shape', shape: pageShapes[N - 1].tierShape });
-  }
-  if (sum((r) => r.metrics.deform) === 0) document.push({ code: 'no-deform-at-all' });
-  if (sum((r) => r.metrics.bleed) === 0) document.push({ code: 'no-bleed-at-all' });
-  const median = medianRatio(pages);
-  if (median !== null && median < 1.45) document.push({ code: 'area-ratio-flat-doc', median });
-
-  return { pages, document, total: sum((r) => r.issues.length) + document.length };
+  const document = documentIssues(pages, work.pages.map(cachedShape));
+  const pageIssues = pages.reduce((s, r) => s + r.issues.length, 0);
+  return { pages, document, total: pageIssues + document.length };
 }
