@@ -1,3 +1,7 @@
+// The page model: plain immutable data, the vocabularies with their labels, the paper.
+// Label operations take an optional language; without one they follow currentLanguage(),
+// which the interface strings plug in through setLanguageSource. A value outside its
+// vocabulary is labelled as itself rather than failing the view.
 export type * from './types';
 export * from './vocab';
 export { PAGE_TEMPLATE, paper, pressSheet, trimOf, type Paper, type PressSheet } from './paper';
