@@ -1,4 +1,6 @@
 import { describe, expect, it } from 'vitest';
+import { requestArt, type ArtFlowState } from '../../art';
+import type { Work } from '../../model';
 import { IpcImageGenerator, NoImageGenerator } from './image-generator';
 import { fakeBridge, rejecting } from './fake-bridge.test-data';
 
@@ -67,5 +69,63 @@ describe('NoImageGenerator', () => {
     });
     expect(await none.read(SHA)).toBeNull();
     expect(await none.available()).toBe(false);
+  });
+});
+
+describe('an art request in the browser', () => {
+  const work: Work = {
+    id: 'w',
+    meta: { title: 't', pageSize: 'B5', writingMode: 'vertical', direction: 'rtl', style: '' },
+    characters: [],
+    pages: [
+      {
+        page: 1,
+        note: '',
+        metrics: { panels: 1, tilted: 0, deform: 0, bleed: 0, fullrun: 0, ratio: 1, cov: 1 },
+        panels: [
+          {
+            id: 'p',
+            label: 'p1-1',
+            camera: { shot: 'bust', angle: 'eye-level' },
+            weight: 3,
+            poly: [
+              [0, 0],
+              [1, 0],
+              [1, 1],
+              [0, 1],
+            ],
+          },
+        ],
+      },
+    ],
+  };
+
+  it('records the refusal as unavailable and says where art is made', async () => {
+    let state: ArtFlowState = { nemu: work, lang: 'en', queue: [], art: {}, artUrls: {} };
+    const recorded: { type: string; payload: unknown }[] = [];
+    const posts: string[] = [];
+    await requestArt(
+      {
+        get: () => state,
+        change: (fn) => {
+          state = { ...state, ...fn(state) };
+        },
+        record: async (input) => {
+          recorded.push(input);
+          return null;
+        },
+        post: (m) => posts.push(m.text),
+        fail: () => {},
+        newId: () => '0190a1b2-c3d4-7e5f-8a6b-000000000001',
+        imageGen: new NoImageGenerator(),
+        texts: { asking: () => 'asking', done: () => 'done', panelNotFound: () => 'none' },
+      },
+      'p1-1',
+      true,
+    );
+    expect(recorded.map((r) => r.type)).toEqual(['art_refused']);
+    expect(recorded[0].payload).toMatchObject({ kind: 'unavailable', said: '' });
+    expect(state.queue[0]).toMatchObject({ state: 'failed', note: 'unavailable' });
+    expect(posts[1]).toMatch(/^Generation does not run here\. \*\*Art is made by the Codex CLI on this machine\*\*/);
   });
 });
