@@ -1,0 +1,15 @@
+#pragma once
+// The one shape every bridge reply takes: {"ok":true,"value":…} or
+// {"ok":false,"error":…}, as a text that is produced without throwing.
+#include "src/lib/result.hpp"
+
+#include <string>
+
+namespace morv {
+
+// Compact JSON; bytes that are not valid UTF-8 become U+FFFD.
+std::string safe_dump(const Json& value);
+
+std::string envelope(const Result<Json>& answer);
+
+}  // namespace morv

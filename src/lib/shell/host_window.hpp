@@ -1,0 +1,43 @@
+#pragma once
+// The one window: a GTK window holding the web view that shows the embedded
+// interface, with the bridge's message handler and the navigation guard.
+#include "src/lib/bridge.hpp"
+#include "src/lib/config.hpp"
+#include "src/lib/places.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+namespace morv::shell {
+
+class HostWindow {
+ public:
+  HostWindow(GtkApplication* app, const AppConfig& config);
+  ~HostWindow();
+  HostWindow(const HostWindow&) = delete;
+  HostWindow& operator=(const HostWindow&) = delete;
+
+  // Adds the web view (its website data kept under `places`) wired to `bridge`;
+  // `bridge` must outlive the window.
+  WebKitWebView* attach_view(const AppPlaces& places, Bridge& bridge);
+  void load();
+  void present();
+  void close();
+
+  GtkWindow* window() const { return window_; }
+  WebKitWebView* view() const { return view_; }
+
+ private:
+  const AppConfig& config_;
+  GtkWindow* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  Bridge* bridge_ = nullptr;
+
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
+                             WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
+};
+
+}  // namespace morv::shell
