@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Balloon, Page, Panel, Sfx, Work } from '../model';
+import { laidOutWorks } from '../works';
 import { applyLetterEdit, findLetter, LetterEditError, LetterNotFoundError, type LetterEdit, type LetterRef } from './edits';
 
 const balloon: Balloon = { text: '楽勝だろ', at: [0.74, 0.74], type: 'normal', tail: 'bottom', w: 0.3 };
@@ -104,5 +105,19 @@ describe('applyLetterEdit', () => {
   it('names its errors', () => {
     expect(new LetterNotFoundError(ref('p1-1', 'balloon', 0)).name).toBe('LetterNotFoundError');
     expect(new LetterEditError('type').name).toBe('LetterEditError');
+  });
+});
+
+describe('an edit of a compiled work', () => {
+  it('moves only the sound effect of p2-1 and leaves the old work as it was', () => {
+    const first = laidOutWorks()[0];
+    const at = ref('p2-1', 'sfx', 0);
+    expect(findLetter(first, at)?.at).toEqual([0.3, 0.74]);
+    const next = applyLetterEdit(first, at, { kind: 'place', at: [0.5, 0.5] });
+    expect(findLetter(next, at)).toEqual({ ...findLetter(first, at), at: [0.5, 0.5] });
+    expect(findLetter(first, at)?.at).toEqual([0.3, 0.74]);
+    const [oldPanel, newPanel] = [first, next].map((w) => w.pages[1].panels.find((p) => p.label === 'p2-1')!);
+    expect({ ...newPanel, sfx: oldPanel.sfx }).toEqual(oldPanel);
+    expect(next.pages.filter((p, i) => p !== first.pages[i]).map((p) => p.page)).toEqual([2]);
   });
 });
