@@ -7,6 +7,7 @@ export {
   bandSpan,
   formatGauge,
   gaugePosition,
+  gaugeRangeText,
   gaugeValue,
   inBand,
   type Gauge,
