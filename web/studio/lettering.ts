@@ -56,12 +56,17 @@ async function changeOnce(core: StudioCore, ref: LetterRef, edit: LetterEdit, sh
 export function createLettering(core: StudioCore) {
   // One edit at a time: each starts from the work the previous one left, so
   // two quick moves are both kept, in the order they were made.
-  let queue: Promise<void> = Promise.resolve();
+  let tail: Promise<void> = Promise.resolve();
+  let waiting = 0;
 
   return function changeLetter(ref: LetterRef, edit: LetterEdit): Promise<void> {
     const showing = core.showing();
     const run = () => changeOnce(core, ref, edit, showing).catch((failure) => core.fail(messageOf(failure)));
-    queue = queue.then(run);
-    return queue;
+    // An edit with nothing ahead of it starts at once, before any later switch.
+    waiting += 1;
+    tail = (waiting === 1 ? run() : tail.then(run)).finally(() => {
+      waiting -= 1;
+    });
+    return tail;
   };
 }
