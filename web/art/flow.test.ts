@@ -16,7 +16,7 @@ function deferred<T>() {
   return { promise, resolve, reject };
 }
 
-function harness(options: { recordFails?: boolean } = {}) {
+function harness(options: { recordFails?: boolean; recordThrows?: boolean } = {}) {
   let state: ArtFlowState = { nemu: work, lang: 'ja', queue: [], art: {}, artUrls: {} };
   const generated = deferred<ArtResult>();
   const readBack = deferred<string | null>();
@@ -35,6 +35,7 @@ function harness(options: { recordFails?: boolean } = {}) {
       state = { ...state, ...fn(state) };
     },
     record: async (input) => {
+      if (options.recordThrows) throw new Error('store exploded');
       if (options.recordFails) {
         errors.push('記録できませんでした: x');
         return null;
@@ -133,6 +134,15 @@ describe('requestArt', () => {
     expect(h.imageGen.read).not.toHaveBeenCalled();
     expect(h.state().art).toEqual({});
     expect(h.posts).toHaveLength(1);
+  });
+
+  it('never leaves the item running, whatever throws', async () => {
+    const h = harness({ recordThrows: true });
+    const run = requestArt(h.ports, 'p1-2', true);
+    h.generated.resolve({ ok: false, kind: 'no-tool', said: '', limitPercent: null });
+    await run;
+    expect(h.state().queue[0]).toMatchObject({ state: 'failed', note: 'died' });
+    expect(h.errors).toEqual(['store exploded']);
   });
 
   it('keeps the art without a picture when the image cannot be read', async () => {

@@ -84,29 +84,41 @@ export async function requestArt(ports: ArtFlowPorts, label: string, rough: bool
   const id = ports.newId();
   const mark = artMark(label, id);
   const stage: ArtStage = rough ? 'rough' : 'final';
+  // Built before the item exists: a prompt that cannot be written queues nothing.
+  const prompt = artPrompt(artRequest(source, { rough, mark, paper: paper(work.meta.pageSize) }), ports.get().lang);
   ports.change((s) => ({ queue: markRunning(addToQueue(s.queue, { id, pageNo, label, rough, mark }), id) }));
   ports.post({ me: false, text: ports.texts.asking(rough), stage });
-
-  const prompt = artPrompt(artRequest(source, { rough, mark, paper: paper(work.meta.pageSize) }), ports.get().lang);
-  // A rejection by the bridge itself must not leave the item running: a running
-  // item keeps every ask button disabled.
-  const endDied = (failure: unknown) => {
+  try {
+    await runRequest(ports, { id, pageNo, label, rough, mark, stage, prompt, workId: work.id });
+  } catch (failure) {
+    // Whatever fails, the item must not stay running: a running item keeps
+    // every ask button disabled.
     ports.change((s) => ({ queue: markFailed(s.queue, id, 'died') }));
     ports.fail(rejectionText(failure));
-  };
-
-  let result;
-  try {
-    result = await ports.imageGen.generate({ prompt, mark });
-  } catch (failure) {
-    endDied(failure);
-    return;
   }
+}
+
+interface Running {
+  readonly id: string;
+  readonly pageNo: number;
+  readonly label: string;
+  readonly rough: boolean;
+  readonly mark: string;
+  readonly stage: ArtStage;
+  readonly prompt: string;
+  readonly workId: string;
+}
+
+// A rejection of `generate` or `read` by the bridge itself ends the item as
+// died through the caller; answers go through the ordinary paths.
+async function runRequest(ports: ArtFlowPorts, run: Running): Promise<void> {
+  const { id, pageNo, label, rough, mark, stage, workId } = run;
+  const result = await ports.imageGen.generate({ prompt: run.prompt, mark });
 
   if (!result.ok) {
     const { kind, said, limitPercent } = result;
     await ports.record({
-      workId: work.id,
+      workId,
       context: 'art',
       type: 'art_refused',
       actor: aiActor(CODEX),
@@ -119,7 +131,7 @@ export async function requestArt(ports: ArtFlowPorts, label: string, rough: bool
 
   const { sha256, bytes, model } = result;
   const event = await ports.record({
-    workId: work.id,
+    workId,
     context: 'art',
     type: 'art_generated',
     actor: aiActor(model),
@@ -130,14 +142,8 @@ export async function requestArt(ports: ArtFlowPorts, label: string, rough: bool
     return;
   }
 
-  let url: string | null;
-  try {
-    url = await ports.imageGen.read(sha256);
-  } catch (failure) {
-    endDied(failure);
-    return;
-  }
-  const key = artKey(work.id, label, rough);
+  const url = await ports.imageGen.read(sha256);
+  const key = artKey(workId, label, rough);
   ports.change((s) => ({
     queue: markDone(s.queue, id),
     art: { ...s.art, [key]: sha256 },
