@@ -4,6 +4,7 @@ export { issueKey } from './decisions';
 export { firstReadPageOf } from './view';
 export { CHAT_LINES, type ChatLine } from './lines';
 export { artKey } from '../art';
+export { laidOutWorks, storyOf } from '../works';
 export type {
   Decision,
   NewMessage,

@@ -1,10 +1,14 @@
-// PENDING: stands in until the compiled works land; replaced by their lookups.
-import type { Work } from '../model';
+// The works the studio shows, and the one it opens on.
+import { mergeLayout } from '../layout';
+import { paper, type Work } from '../model';
+import { COMPILED_WORKS, laidOutWorks } from '../works';
 
 export function compiledWorks(): readonly Work[] {
-  return [];
+  return laidOutWorks();
 }
 
+/** The first work laid out once more: same id and content, its own value. */
 export function openingWork(): Work {
-  throw new Error('no compiled works yet');
+  const [first] = COMPILED_WORKS;
+  return mergeLayout(first.nemu, first.tiers, paper(first.nemu.meta.pageSize));
 }
