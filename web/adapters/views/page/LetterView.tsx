@@ -1,0 +1,106 @@
+// One letter over the page (balloon or sound effect), and its dragging.
+import { useState, type PointerEvent as ReactPointerEvent, type RefObject } from 'react';
+import type { LetterRef } from '../../../lettering';
+import type { Point, WritingMode } from '../../../model';
+import { BalloonView } from './BalloonView';
+import { clientToPage, dropAnchor } from './drag';
+import type { LetterPlan } from './plan';
+
+export interface LetterViewProps {
+  readonly letter: LetterPlan;
+  readonly pageNo: number;
+  readonly pw: number;
+  readonly ph: number;
+  readonly writingMode: WritingMode;
+  readonly selected: boolean;
+  /** The page box, whose client rectangle anchors a drag. */
+  readonly pageRef: RefObject<HTMLElement | null>;
+  readonly onPickLetter?: (ref: LetterRef) => void;
+  readonly onMoveLetter?: (ref: LetterRef, at: [number, number]) => void;
+}
+
+export function letterRefOf(letter: LetterPlan, pageNo: number): LetterRef {
+  return { pageNo, label: letter.label, kind: letter.kind, index: letter.index };
+}
+
+export function sameLetter(a: LetterRef | null | undefined, b: LetterRef): boolean {
+  return !!a && a.pageNo === b.pageNo && a.label === b.label && a.kind === b.kind && a.index === b.index;
+}
+
+const pct = (v: number) => `${v * 100}%`;
+
+export function LetterView(props: LetterViewProps) {
+  const { letter, pw, ph, onPickLetter, onMoveLetter } = props;
+  const [dragAt, setDragAt] = useState<Point | null>(null);
+  const ref = letterRefOf(letter, props.pageNo);
+  const movable = !!onMoveLetter;
+
+  const onPointerDown = (e: ReactPointerEvent<HTMLElement>) => {
+    onPickLetter?.(ref);
+    if (!onMoveLetter) return;
+    e.preventDefault();
+    e.stopPropagation();
+    const rect = props.pageRef.current?.getBoundingClientRect();
+    if (!rect) return;
+    const el = e.currentTarget;
+    let moved = false;
+    try {
+      el.setPointerCapture(e.pointerId);
+    } catch {
+      // a pointer that is already gone still ends with pointer up or cancel
+    }
+    const toPage = (ev: PointerEvent) => clientToPage(ev.clientX, ev.clientY, rect, pw, ph);
+    const move = (ev: PointerEvent) => {
+      moved = true;
+      setDragAt(toPage(ev));
+    };
+    const end = (ev: PointerEvent) => {
+      el.removeEventListener('pointermove', move);
+      el.removeEventListener('pointerup', end);
+      el.removeEventListener('pointercancel', end);
+      setDragAt(null);
+      const at = dropAnchor(moved, toPage(ev), letter.panelBox);
+      if (at) onMoveLetter(ref, [at[0], at[1]]);
+    };
+    el.addEventListener('pointermove', move);
+    el.addEventListener('pointerup', end);
+    el.addEventListener('pointercancel', end);
+  };
+
+  const [x, y] = dragAt ?? letter.at;
+  const position = { left: pct(x), top: pct(y) };
+  const wired = onPickLetter || onMoveLetter ? onPointerDown : undefined;
+
+  if (letter.balloon) {
+    return (
+      <BalloonView
+        balloon={letter.balloon}
+        text={letter.text}
+        pw={pw}
+        writingMode={props.writingMode}
+        position={position}
+        selected={props.selected}
+        movable={movable}
+        onPointerDown={wired}
+      />
+    );
+  }
+  const sfx = letter.sfx ?? { fontEm: 0, rotate: 0 };
+  const className = ['sfx', props.selected && 'sel', movable && 'grab'].filter(Boolean).join(' ');
+  return (
+    <div
+      className={className}
+      onPointerDown={wired}
+      style={{
+        position: 'absolute',
+        ...position,
+        writingMode: props.writingMode === 'vertical' ? 'vertical-rl' : 'horizontal-tb',
+        fontSize: `${sfx.fontEm}em`,
+        transform: `translate(-50%, -50%) rotate(${sfx.rotate}deg)`,
+        whiteSpace: 'pre',
+      }}
+    >
+      {letter.text}
+    </div>
+  );
+}

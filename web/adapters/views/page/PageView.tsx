@@ -1,0 +1,125 @@
+// One page: panels in paint order, the letters over them, the guide rectangle
+// and the page number; or the blank cover-side page.
+import { useRef } from 'react';
+import type { PageIssue } from '../../../check';
+import type { LetterRef } from '../../../lettering';
+import type { Character, Page, Paper, WritingMode } from '../../../model';
+import { currentLang, uiText, type ViewKind } from '../../../text';
+import { artUrlFor } from './art';
+import { LetterView, sameLetter } from './LetterView';
+import { PanelView } from './PanelView';
+import { PAGE_FONT, pagePlan, viewHeight } from './plan';
+
+export interface PageSize {
+  readonly pw: number;
+  readonly ph: number;
+}
+
+export interface PageViewProps {
+  readonly page: Page | null | undefined;
+  readonly characters: readonly Character[];
+  readonly view: ViewKind;
+  readonly size: PageSize;
+  readonly paper: Pick<Paper, 'trimMm'>;
+  readonly writingMode: WritingMode;
+  readonly selectedPanel?: string | null;
+  readonly spotPanel?: string | null;
+  readonly onPickPanel?: (panelId: string) => void;
+  readonly issues?: readonly PageIssue[];
+  readonly art?: Readonly<Record<string, string>>;
+  readonly artWorkId?: string;
+  readonly artUrls?: Readonly<Record<string, string>>;
+  readonly artRough?: boolean;
+  readonly letter?: LetterRef | null;
+  readonly onPickLetter?: (ref: LetterRef) => void;
+  readonly onMoveLetter?: (ref: LetterRef, at: [number, number]) => void;
+}
+
+/** Views in which the letters are drawn over the panels. */
+export function drawsLetters(view: ViewKind): boolean {
+  return view !== 'frames' && view !== 'check';
+}
+
+export function PageView(props: PageViewProps) {
+  const { page, size, view } = props;
+  const { pw, ph } = size;
+  const pageRef = useRef<HTMLDivElement>(null);
+  const lang = currentLang();
+
+  if (!page) {
+    return (
+      <div className="page blank" style={{ width: pw, height: ph, flex: 'none' }}>
+        {uiText('blankPage', lang)}
+      </div>
+    );
+  }
+
+  const plan = pagePlan(page.panels);
+  const vh = viewHeight(props.paper.trimMm);
+  const positions = new Map(page.panels.map((p, i) => [p.id, i]));
+
+  return (
+    <div style={{ flex: 'none' }}>
+      <div
+        ref={pageRef}
+        className="page"
+        data-page={page.page}
+        style={{
+          position: 'relative',
+          width: pw,
+          height: ph,
+          fontSize: `${pw * PAGE_FONT}px`,
+          overflow: view === 'press' ? 'visible' : 'hidden',
+        }}
+      >
+        {plan.panels.map((p) => (
+          <PanelView
+            key={p.id}
+            plan={p}
+            position={positions.get(p.id) ?? 0}
+            view={view}
+            pw={pw}
+            viewHeight={vh}
+            characters={props.characters}
+            lang={lang}
+            selected={!!props.selectedPanel && props.selectedPanel === p.id}
+            spot={!!props.spotPanel && props.spotPanel === p.id}
+            issues={props.issues}
+            artUrl={artUrlFor(p.panel.label, props.art, props.artUrls, props.artWorkId, !!props.artRough)}
+            onPickPanel={props.onPickPanel}
+          />
+        ))}
+        {drawsLetters(view) && (
+          <div className={props.onMoveLetter ? 'letters editable' : 'letters'} style={{ position: 'absolute', inset: 0 }}>
+            {plan.letters.map((letter) => {
+              const ref = { pageNo: page.page, label: letter.label, kind: letter.kind, index: letter.index };
+              return (
+                <LetterView
+                  key={`${letter.panel}:${letter.kind}:${letter.index}`}
+                  letter={letter}
+                  pageNo={page.page}
+                  pw={pw}
+                  ph={ph}
+                  writingMode={props.writingMode}
+                  selected={sameLetter(props.letter, ref)}
+                  pageRef={pageRef}
+                  onPickLetter={props.onPickLetter}
+                  onMoveLetter={props.onMoveLetter}
+                />
+              );
+            })}
+          </div>
+        )}
+        <svg
+          className="pagemarks"
+          viewBox={`0 0 ${pw} ${ph}`}
+          aria-hidden="true"
+          style={{ position: 'absolute', left: 0, top: 0, width: pw, height: ph, zIndex: 1, pointerEvents: 'none' }}
+        >
+          <rect className="trim" x={0.03 * pw} y={0.03 * ph} width={0.94 * pw} height={0.94 * ph} />
+        </svg>
+      </div>
+      <div className="no">P.{page.page}</div>
+    </div>
+  );
+}

@@ -1,0 +1,35 @@
+// The page renderer: spreads, pages, panels, letters and their plan.
+export { SpreadView, SpreadPages, spreadSlots, type SpreadViewProps } from './SpreadView';
+export { PageView, drawsLetters, type PageViewProps, type PageSize } from './PageView';
+export { PanelView, type PanelViewProps } from './PanelView';
+export { OutlineView, type OutlineViewProps } from './OutlineView';
+export { LetterView, letterRefOf, sameLetter, type LetterViewProps } from './LetterView';
+export { BalloonView, balloonExtent, balloonStroke, type BalloonViewProps } from './BalloonView';
+export { useContentSize, type ContentSize } from './observe';
+export { artUrlFor } from './art';
+export { clientToPage, pageToAnchor, dropAnchor } from './drag';
+export { cameraText, castText, panelMarks, flagCount, panelTitle, MIN_TEXT_WIDTH, FULL_CAMERA_WIDTH } from './marks';
+export {
+  pagePlan,
+  panelPlan,
+  layerPlans,
+  letterPlans,
+  letterText,
+  sfxFontEm,
+  balloonMaxHeight,
+  strokeWidth,
+  panelFrameKind,
+  isBaseRect,
+  clipPolygon,
+  viewHeight,
+  VIEW_WIDTH,
+  PAGE_FONT,
+  FLASHBACK_OPACITY,
+  type PagePlan,
+  type PanelPlan,
+  type LayerPlan,
+  type LetterPlan,
+  type BalloonPlan,
+  type SfxPlan,
+  type Outline,
+} from './plan';
