@@ -23,7 +23,7 @@ export async function init(core: StudioCore): Promise<void> {
   const [loadFailure, path] = await Promise.all([
     loadShown(core, core.get().nemu.id),
     readPath
-      ? readPath().then(
+      ? (async () => readPath())().then(
           (value) => ({ value, failure: undefined as unknown }),
           (failure: unknown) => ({ value: null, failure: failure ?? new Error(String(failure)) }),
         )
