@@ -56,18 +56,18 @@ function medianRatio(reports: readonly PageReport[]): number | null {
 export function documentIssues(pages: readonly PageReport[], shapes: readonly PageShape[]): WorkIssue[] {
   const N = shapes.length;
   const sum = (f: (r: PageReport) => number) => pages.reduce((s, r) => s + f(r), 0);
-  const document: WorkIssue[] = [];
+  const found: WorkIssue[] = [];
   const endings = shapes.filter((s) => s.templateEnding).length;
-  if (N >= 3 && endings >= N - 1) document.push({ code: 'template-last-panel', pages: endings, total: N });
+  if (N >= 3 && endings >= N - 1) found.push({ code: 'template-last-panel', pages: endings, total: N });
   const texts = shapes.map((s) => s.tierShape.join(','));
   if (N >= 3 && texts.every((t) => t === texts[N - 1])) {
-    document.push({ code: 'same-tier-shape', shape: shapes[N - 1].tierShape });
+    found.push({ code: 'same-tier-shape', shape: shapes[N - 1].tierShape });
   }
-  if (sum((r) => r.metrics.deform) === 0) document.push({ code: 'no-deform-at-all' });
-  if (sum((r) => r.metrics.bleed) === 0) document.push({ code: 'no-bleed-at-all' });
+  if (sum((r) => r.metrics.deform) === 0) found.push({ code: 'no-deform-at-all' });
+  if (sum((r) => r.metrics.bleed) === 0) found.push({ code: 'no-bleed-at-all' });
   const median = medianRatio(pages);
-  if (median !== null && median < 1.45) document.push({ code: 'area-ratio-flat-doc', median });
-  return document;
+  if (median !== null && median < 1.45) found.push({ code: 'area-ratio-flat-doc', median });
+  return found;
 }
 
 export function checkWork(
@@ -76,7 +76,7 @@ export function checkWork(
   shots: ShotWidths = DEFAULT_SHOT_WIDTHS,
 ): CheckReport {
   const pages = work.pages.map((page) => checkPage(page, work.meta.direction, paper, shots));
-  const document = documentIssues(pages, work.pages.map(cachedShape));
+  const workIssues = documentIssues(pages, work.pages.map(cachedShape));
   const pageIssues = pages.reduce((s, r) => s + r.issues.length, 0);
-  return { pages, document, total: pageIssues + document.length };
+  return { pages, document: workIssues, total: pageIssues + workIssues.length };
 }
