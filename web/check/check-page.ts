@@ -62,7 +62,7 @@ const RULES: readonly Rule[] = [
   readingOrderBack,
 ];
 
-function metricsOf(m: Measured): PageMetricsReport {
+export function metricsOf(m: Measured): PageMetricsReport {
   if (m.panels.length === 0) {
     return { panels: 0, tilted: 0, bleed: 0, ratio: 0, cov: 0, fullrun: 0, deform: 0, layers: 0, runs: [] };
   }

@@ -4,6 +4,7 @@ import type { Measured } from './measure';
 import { areaRatio } from './measure';
 import { coverage, coveredMany, deformCount, panelCover, panelHeight } from './rules-composition';
 import { areaRatioFlat } from './rules-form';
+import { metricsOf } from './check-page';
 import { panel } from './testing';
 
 const NO_RUNS = { runs: [], inRun: new Set<number>(), nextToRun: new Set<number>() };
@@ -79,5 +80,20 @@ describe('page rule thresholds', () => {
     [[], 0],
   ])('area ratio of %j is %f', (sample, want) => {
     expect(areaRatio(sample)).toBe(want);
+  });
+});
+
+describe('page metrics', () => {
+  it('counts tilted edges between 12° and 40° inclusive, and deformed panels at 5°', () => {
+    const m = measured({
+      panels: [panel('p1-1', []), panel('p1-2', [], { layers: [{ rect: [] }, { rect: [0, 0, 0.5, 0.5] }] })],
+      deviations: [
+        [11.99, 12, 40, 40.01],
+        [4.99, 0],
+      ],
+      bleeding: [true, false],
+      runs: { runs: [[0, 1]], inRun: new Set([0, 1]), nextToRun: new Set() },
+    });
+    expect(metricsOf(m)).toMatchObject({ panels: 2, tilted: 2, deform: 1, bleed: 1, layers: 2, runs: [2] });
   });
 });
