@@ -3,7 +3,7 @@
 #include "src/lib/places.hpp"
 #include "src/lib/setup.hpp"
 #include "src/lib/shell/asset_scheme.hpp"
-#include "src/lib/shell/gtask_worker.hpp"
+#include "src/lib/gtask_worker.hpp"
 #include "src/lib/shell/host_window.hpp"
 #include "src/lib/startup.hpp"
 

@@ -1,11 +1,11 @@
-#include "src/lib/shell/gtask_worker.hpp"
+#include "src/lib/gtask_worker.hpp"
 
 #include <gio/gio.h>
 
 #include <optional>
 #include <string>
 
-namespace morv::shell {
+namespace morv {
 
 namespace {
 
@@ -47,4 +47,4 @@ void GTaskWorker::spawn(std::function<Result<Json>()> job, Reply reply) {
   g_object_unref(task);
 }
 
-}  // namespace morv::shell
+}  // namespace morv

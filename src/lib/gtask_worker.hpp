@@ -3,11 +3,11 @@
 // main context that spawned them.
 #include "src/lib/command_table.hpp"
 
-namespace morv::shell {
+namespace morv {
 
 class GTaskWorker final : public Worker {
  public:
   void spawn(std::function<Result<Json>()> job, Reply reply) override;
 };
 
-}  // namespace morv::shell
+}  // namespace morv

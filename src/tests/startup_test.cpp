@@ -1,0 +1,67 @@
+// The configuration built on its own thread, and the worker on GLib's pool.
+#include "src/lib/gtask_worker.hpp"
+#include "src/lib/startup.hpp"
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace morv {
+namespace {
+
+TEST(Startup, ConfigurationIsBuiltOnItsThread) {
+  auto outcome = build_config_on_thread({});
+  ASSERT_TRUE(std::holds_alternative<AppConfig>(outcome));
+  const auto& config = std::get<AppConfig>(outcome);
+  EXPECT_EQ(config.identity.version, "0.1.2");
+  EXPECT_EQ(config.identity.identifier, "app.morvelta.desktop");
+  EXPECT_EQ(config.window.title, "morvelta");
+  EXPECT_EQ(config.window.width, 1320);
+  EXPECT_EQ(config.window.height, 860);
+  EXPECT_EQ(config.window.min_width, 900);
+  EXPECT_EQ(config.window.min_height, 600);
+  EXPECT_EQ(config.origin, "morvelta-app://app/");
+  EXPECT_NE(config.update.endpoint.find("/api/app/update/{{target}}/{{arch}}/{{current_version}}"),
+            std::string::npos);
+  EXPECT_EQ(config.update.pubkey.size(), 152u);
+}
+
+TEST(GTaskWorker, RunsJobsOffTheMainThreadAndRepliesOnIt) {
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  GTaskWorker worker;
+  auto main_thread = std::this_thread::get_id();
+  std::thread::id job_thread, reply_thread;
+  std::vector<Result<Json>> answers;
+  auto collect = [&](Result<Json> answer) {
+    reply_thread = std::this_thread::get_id();
+    answers.push_back(std::move(answer));
+    if (answers.size() == 2) g_main_loop_quit(loop);
+  };
+  worker.spawn(
+      [&]() -> Result<Json> {
+        job_thread = std::this_thread::get_id();
+        return Json(42);
+      },
+      collect);
+  worker.spawn([]() -> Result<Json> { throw std::runtime_error("agent exploded"); }, collect);
+  g_main_loop_run(loop);
+  g_main_loop_unref(loop);
+
+  EXPECT_NE(job_thread, main_thread);
+  EXPECT_EQ(reply_thread, main_thread);
+  ASSERT_EQ(answers.size(), 2u);
+  int ok = 0;
+  for (const auto& answer : answers) {
+    if (answer.ok()) {
+      ++ok;
+      EXPECT_EQ(answer.value(), 42);
+    } else {
+      EXPECT_NE(answer.failure().value.get<std::string>().find("agent exploded"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(ok, 1);
+}
+
+}  // namespace
+}  // namespace morv
