@@ -1,1 +1,176 @@
+#include "art/agent.hpp"
+
+#include "art/codec.hpp"
+#include "art/tests/fixture.hpp"
+
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace morv::art {
+namespace {
+
+using Strings = std::vector<std::string>;
+using testing::ScopedEnv;
+using testing::TempDir;
+
+Strings split_nul(const std::string& text) {
+  Strings items;
+  std::size_t from = 0;
+  for (std::size_t at; (at = text.find('\0', from)) != std::string::npos; from = at + 1) {
+    items.push_back(text.substr(from, at - from));
+  }
+  return items;
+}
+
+TEST(AgentArgs, FixedOptionsThenModelThenImagesThenStdin) {
+  GenerateOptions plain;
+  EXPECT_EQ(agent_args(plain), (Strings{"exec", "--sandbox", "workspace-write", "--skip-git-repo-check", "-"}));
+  GenerateOptions full;
+  full.model = "gpt-image";
+  full.refs = {"/art/a.png", "/art/b.png"};
+  EXPECT_EQ(agent_args(full), (Strings{"exec", "--sandbox", "workspace-write", "--skip-git-repo-check", "-m",
+                                       "gpt-image", "-i", "/art/a.png", "-i", "/art/b.png", "-"}));
+}
+
+TEST(AgentEnv, DropsOnlyTheTwoApiKeys) {
+  const Strings env{"OPENAI_API_KEY=a", "CODEX_API_KEY=b", "OPENAI_API_KEY_2=c", "MY_CODEX_API_KEY=d", "PATH=/bin",
+                    "HOME=/h", "OPENAI_API_KEY"};
+  EXPECT_EQ(agent_env(env), (Strings{"OPENAI_API_KEY_2=c", "MY_CODEX_API_KEY=d", "PATH=/bin", "HOME=/h", "OPENAI_API_KEY"}));
+}
+
+class AgentRunTest : public ::testing::Test {
+ protected:
+  GenerateOptions options(std::string scenario) {
+    scenario_.emplace("MORV_CODEX_SCENARIO", std::move(scenario));
+    GenerateOptions o;
+    o.prompt = "draw panel p1-1 with image_gen; mark " + mark;
+    o.mark = mark;
+    o.sessions_dir = home.path() / "sessions";
+    o.work_dir = home.path() / "morvelta-work";
+    o.art_dir = data.path() / "art";
+    return o;
+  }
+  NotGenerated failure(const GenerateOptions& o) {
+    auto result = generate(o);
+    EXPECT_TRUE(result) << result.failure().value;
+    if (!result) return {};
+    EXPECT_TRUE(std::holds_alternative<NotGenerated>(result.value()));
+    if (!std::holds_alternative<NotGenerated>(result.value())) return {};
+    return std::get<NotGenerated>(result.value());
+  }
+
+  TempDir home, data, dump;
+  ScopedEnv codex_home{"CODEX_HOME", home.path().string()};
+  ScopedEnv dump_dir{"MORV_CODEX_DUMP", dump.path().string()};
+  std::optional<ScopedEnv> scenario_;
+  const std::string mark = "morvelta-p1-1-0a1b2c3d";
+};
+
+TEST_F(AgentRunTest, HandsTheAgentItsCommandLineEnvironmentFolderAndPrompt) {
+  ScopedEnv other("MORV_SOME_SETTING", "kept as is");
+  auto o = options("image-result");
+  o.model = "gpt-test";
+  o.refs = {data.path() / "missing.png"};
+  ASSERT_TRUE(generate(o));
+  EXPECT_EQ(split_nul(testing::read_file(dump.path() / "args")),
+            (Strings{"exec", "--sandbox", "workspace-write", "--skip-git-repo-check", "-m", "gpt-test", "-i",
+                     (data.path() / "missing.png").string(), "-"}));
+  const Strings env = split_nul(testing::read_file(dump.path() / "env"));
+  EXPECT_NE(std::find(env.begin(), env.end(), "MORV_SOME_SETTING=kept as is"), env.end());
+  for (const auto& entry : env) {
+    EXPECT_NE(entry.rfind("OPENAI_API_KEY=", 0), 0u);
+    EXPECT_NE(entry.rfind("CODEX_API_KEY=", 0), 0u);
+  }
+  EXPECT_EQ(testing::read_file(dump.path() / "cwd"), o.work_dir.string());
+  EXPECT_EQ(testing::read_file(dump.path() / "prompt"), o.prompt);
+}
+
+TEST_F(AgentRunTest, RefusesUnsafeOptionsBeforeAnythingRuns) {
+  auto o = options("image-result");
+  o.model = "--dangerously-bypass-approvals-and-sandbox";
+  EXPECT_FALSE(generate(o));
+  o.model.reset();
+  o.mark.clear();
+  EXPECT_FALSE(generate(o));
+  EXPECT_FALSE(std::filesystem::exists(dump.path() / "args"));
+  EXPECT_FALSE(std::filesystem::exists(o.work_dir));
+}
+
+TEST_F(AgentRunTest, WorkDirBlockedByAFileIsAnErrorAndNothingStarts) {
+  auto o = options("image-result");
+  testing::write_file(o.work_dir, "a file");
+  EXPECT_FALSE(generate(o));
+  EXPECT_FALSE(std::filesystem::exists(dump.path() / "args"));
+}
+
+TEST_F(AgentRunTest, NoAgentOnThePathIsUnavailable) {
+  auto o = options("image-result");
+  TempDir empty;
+  ScopedEnv path("PATH", empty.path().string());
+  const NotGenerated f = failure(o);
+  EXPECT_EQ(f.kind, "unavailable");
+  EXPECT_EQ(f.said, "");
+  EXPECT_EQ(f.limit_percent, std::nullopt);
+  EXPECT_FALSE(available());
+}
+
+TEST_F(AgentRunTest, AgentThatClosesItsInputIsAnErrorAndIsReaped) {
+  auto o = options("early-close");
+  o.prompt = std::string(4 << 20, 'p') + mark;
+  const auto begun = std::chrono::steady_clock::now();
+  const auto result = generate(o);
+  ASSERT_FALSE(result);
+  EXPECT_NE(result.failure().value.get<std::string>().find("プロンプト"), std::string::npos);
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));  // ended, not waited for
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(AgentRunTest, FloodOnBothStreamsWithALargePromptDoesNotStall) {
+  auto o = options("flood");
+  o.prompt = std::string(2 << 20, 'p') + mark;
+  auto result = generate(o);
+  ASSERT_TRUE(result) << result.failure().value;
+  ASSERT_TRUE(std::holds_alternative<Generated>(result.value()));
+  EXPECT_EQ(testing::read_file(dump.path() / "prompt"), o.prompt);
+}
+
+struct StderrCase {
+  std::string name;
+  std::string err;
+  std::string said;
+};
+
+class StderrTailTest : public AgentRunTest, public ::testing::WithParamInterface<StderrCase> {};
+
+TEST_P(StderrTailTest, FailedExitWithNothingSaidIsDiedWithTheTail) {
+  ScopedEnv err("MORV_CODEX_STDERR", GetParam().err);
+  const NotGenerated f = failure(options("fail-with-stderr"));
+  EXPECT_EQ(f.kind, "died");
+  EXPECT_EQ(f.said, GetParam().said);
+}
+
+const std::string kLong = std::string(600, 'a') + std::string(400, 'z');
+INSTANTIATE_TEST_SUITE_P(Cases, StderrTailTest,
+                         ::testing::Values(StderrCase{"long", kLong, std::string(400, 'z')},
+                                           StderrCase{"short", "abc", "abc"}, StderrCase{"empty", "", ""},
+                                           StderrCase{"invalid_utf8", "x\xFF\xE3\x81y", "x\uFFFD\uFFFDy"}),
+                         [](const ::testing::TestParamInfo<StderrCase>& c) { return c.param.name; });
+
+TEST(Available, ProbeKeepsTheEnvironmentAndReadsTheExitStatus) {
+  {
+    ScopedEnv s("MORV_CODEX_SCENARIO", "version-needs-keys");
+    EXPECT_TRUE(available());  // the probe gets both keys unchanged
+  }
+  ScopedEnv s("MORV_CODEX_SCENARIO", "version-fails");
+  EXPECT_FALSE(available());
+}
+
+}  // namespace
+}  // namespace morv::art

@@ -1,1 +1,188 @@
+// The three art command bodies, run against the stand-in agent.
+#include "src/commands/art.hpp"
+
+#include "art/art_store.hpp"
+#include "art/codec.hpp"
+#include "art/tests/fixture.hpp"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morv::commands {
+namespace {
+
+using art::testing::ScopedEnv;
+using art::testing::TempDir;
+
+// What coreutils says the file's digest is.
+std::string sha256sum(const std::filesystem::path& file) {
+  const std::string command = "sha256sum '" + file.string() + "'";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return "";
+  char buf[128] = {};
+  const std::size_t n = std::fread(buf, 1, 64, pipe);
+  ::pclose(pipe);
+  return std::string(buf, n);
+}
+
+std::vector<std::string> dumped_args(const std::filesystem::path& dump) {
+  const std::string text = art::testing::read_file(dump / "args");
+  std::vector<std::string> items;
+  std::size_t from = 0;
+  for (std::size_t at; (at = text.find('\0', from)) != std::string::npos; from = at + 1) {
+    items.push_back(text.substr(from, at - from));
+  }
+  return items;
+}
+
+class ArtCommandsTest : public ::testing::Test {
+ protected:
+  Json request(std::string scenario, Json refs = Json::array()) {
+    scenario_.emplace("MORV_CODEX_SCENARIO", std::move(scenario));
+    return Json{{"prompt", "Draw panel p1-1 with the image_gen tool. " + mark},
+                {"mark", mark},
+                {"model", nullptr},
+                {"refs", std::move(refs)}};
+  }
+  std::string store(unsigned seed) {
+    std::filesystem::create_directories(paths.art_dir);
+    const auto stored = art::write_art(paths.art_dir, art::testing::image_bytes(400, seed));
+    EXPECT_TRUE(stored);
+    return stored ? stored.value() : std::string();
+  }
+
+  TempDir home, data, dump;
+  ScopedEnv codex_home{"CODEX_HOME", home.path().string()};
+  ScopedEnv dump_dir{"MORV_CODEX_DUMP", dump.path().string()};
+  std::optional<ScopedEnv> scenario_;
+  ArtPaths paths{data.path() / "art", home.path() / "sessions", home.path() / "morvelta-work"};
+  const std::string mark = "morvelta-p1-1-0a1b2c3d";
+};
+
+struct ScenarioCase {
+  std::string scenario;
+  Json expected;  // the failure outcome; null when an image is expected
+};
+
+class ScenarioTest : public ArtCommandsTest, public ::testing::WithParamInterface<ScenarioCase> {};
+
+TEST_P(ScenarioTest, AnswersTheOutcomeAndStoresTheImageUnderItsDigest) {
+  const std::string ref = store(9);
+  const auto answer = art_generate(request(GetParam().scenario, Json::array({ref})), paths);
+  ASSERT_TRUE(answer) << answer.failure().value;
+  const Json& outcome = answer.value();
+  if (!GetParam().expected.is_null()) {
+    EXPECT_EQ(outcome, GetParam().expected);
+    return;
+  }
+  ASSERT_EQ(outcome.at("ok"), "true") << outcome;
+  const std::string sha = outcome.at("sha256");
+  EXPECT_NE(sha, ref);
+  const auto file = paths.art_dir / (sha + ".png");
+  EXPECT_EQ(sha256sum(file), sha);
+  EXPECT_EQ(outcome.at("bytes"), std::filesystem::file_size(file));
+  const auto read = art_read(Json{{"sha256", sha}}, paths);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read.value(), "data:image/png;base64," + art::base64_encode(art::testing::read_file(file)));
+}
+
+Json failed(const std::string& kind, const std::string& said, Json limit = nullptr) {
+  return Json{{"ok", "false"}, {"kind", kind}, {"said", said}, {"limit_percent", std::move(limit)}};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenarios, ScenarioTest,
+    ::testing::Values(
+        ScenarioCase{"image-result", nullptr}, ScenarioCase{"image-data-url", nullptr},
+        ScenarioCase{"image-exit-1", nullptr}, ScenarioCase{"flood", nullptr}, ScenarioCase{"echo-ref", nullptr},
+        ScenarioCase{"refusal", failed("refused", "申し訳ありませんが、このご依頼の画像はお作りできません。")},
+        ScenarioCase{"assistant", failed("died", "I sketched the layout in words instead of drawing it.")},
+        ScenarioCase{"rate-limit", failed("died", "You have reached your usage limit for now.", 97)},
+        ScenarioCase{"no-record", failed("no-record", "")},
+        ScenarioCase{"crash", failed("died", "thread 'main' panicked at stand-in: crashed on purpose\n")},
+        ScenarioCase{"signal", failed("died", "stand-in codex: about to be killed\n")},
+        ScenarioCase{"bad-utf8", failed("died", "bad bytes: \uFFFD\uFFFD\n")},
+        ScenarioCase{"stale", failed("no-record", "")}, ScenarioCase{"echo-ref-only", failed("died", "")}),
+    [](const ::testing::TestParamInfo<ScenarioCase>& c) {
+      std::string name = c.param.scenario;
+      for (char& ch : name) ch = ch == '-' ? '_' : ch;
+      return name;
+    });
+
+TEST_F(ArtCommandsTest, SameImageTwiceGivesTheSameDigest) {
+  const auto first = art_generate(request("image-result"), paths);
+  const auto second = art_generate(request("image-result"), paths);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first.value(), second.value());
+}
+
+TEST_F(ArtCommandsTest, PassesOnlyStoredImagesAsReferencesAndTheModelWhenGiven) {
+  const std::string stored = store(1);
+  auto args = request("image-result", Json::array({"../../etc/passwd", std::string(64, 'b'), stored, stored}));
+  ASSERT_TRUE(art_generate(args, paths));
+  const std::string path = (paths.art_dir / (stored + ".png")).string();
+  EXPECT_EQ(dumped_args(dump.path()), (std::vector<std::string>{"exec", "--sandbox", "workspace-write",
+                                                                 "--skip-git-repo-check", "-i", path, "-i", path, "-"}));
+  for (const Json& model : {Json(nullptr), Json("gpt-test")}) {
+    args = request("image-result");
+    args["model"] = model;
+    ASSERT_TRUE(art_generate(args, paths));
+    const auto argv = dumped_args(dump.path());
+    EXPECT_EQ(std::find(argv.begin(), argv.end(), "-m") != argv.end(), model.is_string());
+  }
+  args.erase("model");
+  ASSERT_TRUE(art_generate(args, paths));
+  EXPECT_EQ(dumped_args(dump.path()).size(), 5u);
+}
+
+TEST_F(ArtCommandsTest, RejectsBadArgumentsWithATextAndRunsNothing) {
+  const auto with = [&](const char* key, Json value) {
+    Json args = request("image-result");
+    if (value.is_discarded()) {
+      args.erase(key);
+    } else {
+      args[key] = std::move(value);
+    }
+    return args;
+  };
+  for (const Json& args : {with("prompt", Json(Json::value_t::discarded)), with("mark", 5), with("model", 1),
+                           with("refs", "abc"), with("refs", Json::array({1})), with("mark", ""),
+                           with("model", "-c"), Json::array()}) {
+    const auto answer = art_generate(args, paths);
+    ASSERT_FALSE(answer) << args;
+    EXPECT_TRUE(answer.failure().value.is_string());
+  }
+  EXPECT_FALSE(std::filesystem::exists(dump.path() / "args"));
+}
+
+TEST_F(ArtCommandsTest, ReadAnswersNullUnlessGivenTheDigestOfAStoredImage) {
+  std::filesystem::create_directories(paths.art_dir);
+  art::testing::write_file(paths.art_dir / (std::string(64, 'c') + ".png"), "GIF89a not a png");
+  EXPECT_EQ(art_read(Json{{"sha256", std::string(64, 'c')}}, paths).value(),
+            "data:image/png;base64," + art::base64_encode("GIF89a not a png"));
+  for (const std::string& text : {std::string("abc"), std::string(63, 'c') + "g", std::string(65, 'c'),
+                                  std::string(64, 'd'), std::string("../") + std::string(61, 'c')}) {
+    const auto answer = art_read(Json{{"sha256", text}}, paths);
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer.value().is_null()) << text;
+  }
+  EXPECT_FALSE(art_read(Json::object(), paths));
+  EXPECT_FALSE(art_read(Json{{"sha256", 5}}, paths));
+}
+
+TEST_F(ArtCommandsTest, AvailableFollowsTheProbe) {
+  EXPECT_EQ(art_available(Json::object()).value(), true);
+  TempDir empty;
+  ScopedEnv path("PATH", empty.path().string());
+  EXPECT_EQ(art_available(Json::object()).value(), false);
+  const auto answer = art_generate(request("image-result"), paths);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer.value(), failed("unavailable", ""));
+}
+
+}  // namespace
+}  // namespace morv::commands
