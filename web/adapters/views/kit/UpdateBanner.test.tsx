@@ -1,10 +1,10 @@
 import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it } from 'vitest';
 import { LocaleProvider } from './locale';
-import { kitText, SETTINGS } from './text';
+import { kitText, SETTINGS, type KitT } from './text';
 import { bannerModel, UpdateBanner, type UpdateBannerState } from './UpdateBanner';
 
-const ja = (key: string, values?: Record<string, string | number>) => kitText(SETTINGS, 'ja', key, values);
+const ja: KitT = (key, values) => kitText(SETTINGS, 'ja', key, values);
 const found = { available: { version: '0.2.0' } };
 
 describe('update banner', () => {
