@@ -1,0 +1,134 @@
+// The full-screen reader: one spread at a time over everything else.
+import { useEffect, useRef } from 'react';
+import type { StudioActions, StudioState } from '../../../studio';
+import { firstReadPageOf } from '../../../studio';
+import { STAGES, stageOf, uiText, type StageId } from '../../../text';
+import { SpreadView, useContentSize } from '../page';
+import { footerLabel, readerKeyAction, readerMaxHeight, stageOption, tocEntry } from './readerText';
+
+export type ReaderActions = Pick<
+  StudioActions,
+  'setReader' | 'stepSpread' | 'selectStage' | 'setTwoPage' | 'setReaderTheme' | 'toggleToc' | 'goToPage'
+>;
+
+export interface ReaderViewProps {
+  readonly state: StudioState;
+  readonly actions: ReaderActions;
+}
+
+const THEMES = [
+  ['white', 'white'],
+  ['cream', 'cream'],
+  ['dark', 'black'],
+] as const;
+
+function useReaderKeys(open: boolean, actions: ReaderActions): void {
+  // The handler reads the latest actions without registering again.
+  const latest = useRef(actions);
+  latest.current = actions;
+  useEffect(() => {
+    if (!open) return;
+    const onKey = (e: KeyboardEvent) => {
+      const action = readerKeyAction(e.key);
+      if (!action) return;
+      e.preventDefault();
+      if (action.kind === 'close') latest.current.setReader(false);
+      else latest.current.stepSpread(action.n);
+    };
+    window.addEventListener('keydown', onKey);
+    return () => window.removeEventListener('keydown', onKey);
+  }, [open]);
+}
+
+export function ReaderView({ state, actions }: ReaderViewProps) {
+  useReaderKeys(state.reader, actions);
+  return state.reader ? <ReaderBody state={state} actions={actions} /> : null;
+}
+
+function ReaderBody({ state, actions }: ReaderViewProps) {
+  const area = useRef<HTMLDivElement>(null);
+  const { height } = useContentSize(area);
+
+  const lang = state.lang;
+  const work = state.nemu;
+  const { pages, meta } = work;
+  const stage = stageOf(state.stage) ?? STAGES[0];
+  const theme = state.readerTheme;
+  const on = (yes: boolean) => (yes ? 'on' : undefined);
+
+  return (
+    <div className="reader" style={{ position: 'fixed', inset: 0, zIndex: 30, display: 'flex', flexDirection: 'column' }}>
+      <div className="rbar">
+        <span className="title">{meta.title}</span>
+        <button type="button" onClick={() => actions.toggleToc()}>
+          {uiText('contents', lang)}
+        </button>
+        <span>{uiText('stages', lang)}</span>
+        <select
+          aria-label={uiText('stages', lang)}
+          value={state.stage}
+          onChange={(e) => actions.selectStage(e.target.value as StageId)}
+        >
+          {STAGES.map((s) => (
+            <option key={s.id} value={s.id}>
+              {stageOption(s, lang)}
+            </option>
+          ))}
+        </select>
+        <div className="grp">
+          <button type="button" className={on(state.twoPage)} onClick={() => actions.setTwoPage(true)}>
+            {uiText('spread', lang)}
+          </button>
+          <button type="button" className={on(!state.twoPage)} onClick={() => actions.setTwoPage(false)}>
+            {uiText('singlePage', lang)}
+          </button>
+        </div>
+        <div className="grp">
+          {THEMES.map(([value, key]) => (
+            <button key={value} type="button" className={on(theme === value)} onClick={() => actions.setReaderTheme(value)}>
+              {uiText(key, lang)}
+            </button>
+          ))}
+        </div>
+        <button type="button" className="right" onClick={() => actions.setReader(false)}>
+          {uiText('close', lang)}
+        </button>
+      </div>
+      {state.toc && (
+        <div className="toc">
+          <div className="muted">{uiText('pages', lang)}</div>
+          {pages.map((page, index) => (
+            <button key={page.page} type="button" onClick={() => actions.goToPage(index)}>
+              {tocEntry(page)}
+            </button>
+          ))}
+        </div>
+      )}
+      <div ref={area} className={theme === 'white' ? 'rstage' : `rstage ${theme}`} style={{ flex: 1, minHeight: 0 }}>
+        <SpreadView
+          pages={pages}
+          characters={work.characters}
+          spread={state.spread}
+          twoPage={state.twoPage}
+          direction={meta.direction}
+          pageSize={meta.pageSize}
+          writingMode={meta.writingMode}
+          view={stage.view}
+          maxHeight={readerMaxHeight(height)}
+          selectedPanel={state.panel}
+          spotPanel={state.spot}
+        />
+      </div>
+      <div className="rfoot">
+        <button type="button" onClick={() => actions.stepSpread(-1)}>
+          ◀
+        </button>
+        <span className="label">{footerLabel(pages, state.spread, state.twoPage, meta.direction, lang)}</span>
+        <button type="button" onClick={() => actions.stepSpread(1)}>
+          ▶
+        </button>
+        <span className="label">{firstReadPageOf(state)?.note ?? ''}</span>
+      </div>
+    </div>
+  );
+}
