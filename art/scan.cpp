@@ -5,6 +5,8 @@
 #include "art/text.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -20,28 +22,49 @@ struct DirCloser {
   void operator()(DIR* d) const { ::closedir(d); }
 };
 
-void walk_dir(const std::filesystem::path& dir, std::set<DirId>& seen,
-              const std::function<void(const std::filesystem::path&)>& visit) {
+// Visits each non-directory entry with the descriptor of its folder and its
+// name, so callers can stat it without resolving the whole path again.
+using EntryVisitor = std::function<void(int dir_fd, const char* name, const std::filesystem::path& dir)>;
+
+void walk_dir(int dir_fd, const std::filesystem::path& dir, std::set<DirId>& seen, const EntryVisitor& visit) {
   struct stat st {};
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
-  if (!seen.insert({st.st_dev, st.st_ino}).second) return;  // a link brought us back
-  const std::unique_ptr<DIR, DirCloser> listing(::opendir(dir.c_str()));  // glibc opens it close-on-exec
-  if (!listing) return;
+  if (::fstat(dir_fd, &st) != 0 || !S_ISDIR(st.st_mode) || !seen.insert({st.st_dev, st.st_ino}).second) {
+    ::close(dir_fd);  // a link brought us back to a folder already walked
+    return;
+  }
+  const std::unique_ptr<DIR, DirCloser> listing(::fdopendir(dir_fd));
+  if (!listing) {
+    ::close(dir_fd);
+    return;
+  }
   while (const dirent* entry = ::readdir(listing.get())) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    const auto path = dir / entry->d_name;
     bool is_dir = entry->d_type == DT_DIR;
     if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
       struct stat target {};
-      is_dir = ::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode);
+      is_dir = ::fstatat(dir_fd, entry->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
     }
-    if (is_dir) {
-      walk_dir(path, seen, visit);
-    } else {
-      visit(path);
+    if (!is_dir) {
+      visit(dir_fd, entry->d_name, dir);
+      continue;
     }
+    const int child = ::openat(dir_fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (child >= 0) walk_dir(child, dir / entry->d_name, seen, visit);
   }
+}
+
+void walk_entries(const std::filesystem::path& dir, const EntryVisitor& visit) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  std::set<DirId> seen;
+  walk_dir(fd, dir, seen, visit);
+}
+
+bool is_record_name_text(std::string_view name) {
+  const auto dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return false;
+  return name.substr(dot + 1) == "jsonl";
 }
 
 // Position after the key pattern's colon and spaces, or npos when the pattern
@@ -72,26 +95,22 @@ constexpr std::size_t kMinCandidate = 500;
 }  // namespace
 
 void walk(const std::filesystem::path& dir, const std::function<void(const std::filesystem::path&)>& visit) {
-  std::set<DirId> seen;
-  walk_dir(dir, seen, visit);
+  walk_entries(dir, [&](int, const char* name, const std::filesystem::path& folder) { visit(folder / name); });
 }
 
-bool is_record_name(const std::filesystem::path& path) {
-  const std::string name = path.filename().string();
-  const auto dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return false;
-  return std::string_view(name).substr(dot + 1) == "jsonl";
-}
+bool is_record_name(const std::filesystem::path& path) { return is_record_name_text(path.filename().string()); }
 
 std::vector<std::filesystem::path> records(const std::filesystem::path& sessions_dir, WallTime start) {
   const auto threshold = (start - std::chrono::seconds(5)).time_since_epoch().count();
   std::vector<std::pair<long long, std::filesystem::path>> found;
-  walk(sessions_dir, [&](const std::filesystem::path& path) {
-    if (!is_record_name(path)) return;
+  // Only the names and modification times of old records are looked at; no
+  // path is even built for them.
+  walk_entries(sessions_dir, [&](int dir_fd, const char* name, const std::filesystem::path& folder) {
+    if (!is_record_name_text(name)) return;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return;
+    if (::fstatat(dir_fd, name, &st, 0) != 0) return;
     const long long modified = static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec;
-    if (modified >= threshold) found.emplace_back(modified, path);
+    if (modified >= threshold) found.emplace_back(modified, folder / name);
   });
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<std::filesystem::path> paths;
