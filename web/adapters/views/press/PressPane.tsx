@@ -1,0 +1,80 @@
+// The press stage: every page on its own sheet with the bleed around it, and
+// the export that records the sheets and opens the print dialog.
+import { useLayoutEffect } from 'react';
+import { paper, pressSheet } from '../../../model';
+import type { StudioActions, StudioState } from '../../../studio';
+import { uiText } from '../../../text';
+import { InlineText } from '../InlineText';
+import { PageView } from '../page';
+import { installPrintStyle, pressHowTo, pressPixels, pressSizeLine, printCss, removePrintStyle } from './printStyle';
+
+export interface PressPaneProps {
+  readonly state: StudioState;
+  readonly actions: Pick<StudioActions, 'exportPress'>;
+  /** Opens the print dialog; the web view's own by default. */
+  readonly print?: () => void;
+}
+
+/** Records the export, then opens the print dialog even when recording failed. */
+export async function exportThenPrint(exportPress: () => Promise<void>, print: () => void): Promise<void> {
+  try {
+    await exportPress();
+  } catch {
+    // the controller shows its own error line; the sheets still print
+  }
+  print();
+}
+
+function usePrintStyle(sheetW: number, sheetH: number, bleed: number, trimW: number, trimH: number): void {
+  useLayoutEffect(() => {
+    installPrintStyle(document, printCss({ sheetMm: [sheetW, sheetH], trimMm: [trimW, trimH], bleedMm: bleed }));
+    return () => removePrintStyle(document);
+    // The trim follows from the sheet and the bleed.
+  }, [sheetW, sheetH, bleed]);
+}
+
+export function PressPane({ state, actions, print }: PressPaneProps) {
+  const work = state.nemu;
+  const { meta } = work;
+  const sheet = pressSheet(meta.pageSize, meta.bleedMm);
+  const { pw, ph, bleedPx } = pressPixels(sheet);
+  const lang = state.lang;
+  usePrintStyle(sheet.sheetMm[0], sheet.sheetMm[1], sheet.bleedMm, sheet.trimMm[0], sheet.trimMm[1]);
+
+  const onExport = () => {
+    void exportThenPrint(() => actions.exportPress(), print ?? (() => window.print()));
+  };
+
+  return (
+    <>
+      <div className="hint">
+        <InlineText text={pressSizeLine(sheet, work.pages.length, lang)} />
+      </div>
+      <div>
+        <button type="button" className="pill go" onClick={onExport}>
+          {uiText('exportPress', lang)}
+        </button>
+      </div>
+      <div className="hint">
+        <InlineText text={pressHowTo(sheet, lang)} />
+      </div>
+      <div className="sheets">
+        {work.pages.map((page) => (
+          <div key={page.page} className="pagewrap" style={{ padding: bleedPx }}>
+            <PageView
+              page={page}
+              characters={work.characters}
+              view="press"
+              size={{ pw, ph }}
+              paper={paper(meta.pageSize)}
+              writingMode={meta.writingMode}
+              art={state.art}
+              artWorkId={work.id}
+              artUrls={state.artUrls}
+            />
+          </div>
+        ))}
+      </div>
+    </>
+  );
+}

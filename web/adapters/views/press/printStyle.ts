@@ -1,0 +1,71 @@
+// The press sheet in screen pixels and the print style that sizes the paper.
+import type { Language, PressSheet } from '../../../model';
+import { uiFormat } from '../../../text';
+
+/** CSS pixels per millimetre. */
+export const PX_PER_MM = 96 / 25.4;
+export const PRINT_STYLE_ID = 'morv-print-css';
+
+export interface PressPixels {
+  readonly pw: number;
+  readonly ph: number;
+  readonly bleedPx: number;
+}
+
+/** The page at its trim size, not rounded, and the bleed around it. */
+export function pressPixels(sheet: PressSheet): PressPixels {
+  const pw = sheet.trimMm[0] * PX_PER_MM;
+  return { pw, ph: sheet.trimMm[1] * PX_PER_MM, bleedPx: sheet.bleedMm * (pw / sheet.trimMm[0]) };
+}
+
+// Shortest decimal that reads back as the same number.
+const mm = (v: number) => `${String(v)}mm`;
+const times = (pair: readonly [number, number]) => `${String(pair[0])}×${String(pair[1])}`;
+
+/** One print block: the paper size, the sheet box and the page at its trim. */
+export function printCss(sheet: PressSheet): string {
+  const [sw, sh] = sheet.sheetMm;
+  const [tw, th] = sheet.trimMm;
+  return [
+    '@media print {',
+    `  @page { size: ${mm(sw)} ${mm(sh)}; margin: 0; }`,
+    `  .pagewrap { width: ${mm(sw)}; height: ${mm(sh)}; padding: ${mm(sheet.bleedMm)}; box-sizing: border-box; overflow: hidden; }`,
+    `  .page { width: ${mm(tw)}; height: ${mm(th)}; aspect-ratio: auto; overflow: ${sheet.bleedMm > 0 ? 'visible' : 'hidden'}; }`,
+    '}',
+  ].join('\n');
+}
+
+export function pressSizeLine(sheet: PressSheet, pages: number, lang: Language): string {
+  return uiFormat(
+    'pressSizeLine',
+    { trim: times(sheet.trimMm), bleed: String(sheet.bleedMm), sheet: times(sheet.sheetMm), pages },
+    lang,
+  );
+}
+
+export function pressHowTo(sheet: PressSheet, lang: Language): string {
+  return uiFormat('pressHowTo', { sheet: times(sheet.sheetMm) }, lang);
+}
+
+/** The part of a document the print style needs. */
+export interface StyleHost {
+  getElementById(id: string): { remove(): void; textContent: string | null } | null;
+  createElement(tag: 'style'): HTMLStyleElement;
+  readonly head: { appendChild(node: HTMLStyleElement): unknown };
+}
+
+/** Sets the print style's text, creating the element in the head when there is none. */
+export function installPrintStyle(doc: StyleHost, text: string): void {
+  let el = doc.getElementById(PRINT_STYLE_ID);
+  if (!el) {
+    const style = doc.createElement('style');
+    style.id = PRINT_STYLE_ID;
+    doc.head.appendChild(style);
+    el = style;
+  }
+  el.textContent = text;
+}
+
+export function removePrintStyle(doc: StyleHost): void {
+  doc.getElementById(PRINT_STYLE_ID)?.remove();
+}
