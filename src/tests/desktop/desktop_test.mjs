@@ -1,0 +1,149 @@
+// The studio's real window under Xvfb, started twice on one temporary home,
+// plus the failed starts: a database of a newer version, and no display.
+// Usage: node desktop_test.mjs <probe binary> <morvelta binary> <folder of probe scripts>
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, mkdirSync, existsSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const [probeBin, appBin, scripts] = process.argv.slice(2);
+const root = mkdtempSync(join(tmpdir(), 'morv-desktop-'));
+let xvfb;
+let failures = 0;
+
+async function check(name, body) {
+  try {
+    await body();
+    console.log(`ok - ${name}`);
+  } catch (error) {
+    failures += 1;
+    console.log(`not ok - ${name}\n${error.stack ?? error}`);
+  }
+}
+
+// Xvfb picks a free display itself and writes its number on fd 3.
+function startXvfb() {
+  return new Promise((resolve, reject) => {
+    xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp', '-noreset'], {
+      stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+    });
+    let text = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve(`:${text.trim()}`);
+    });
+    xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
+    setTimeout(() => reject(new Error('Xvfb did not start')), 15000);
+  });
+}
+
+function environment(display, home) {
+  const env = { ...process.env, HOME: join(home, 'home'), XDG_DATA_HOME: join(home, 'data'),
+    XDG_CACHE_HOME: join(home, 'cache'), XDG_CONFIG_HOME: join(home, 'config'), NO_AT_BRIDGE: '1' };
+  delete env.WAYLAND_DISPLAY;
+  delete env.DBUS_SESSION_BUS_ADDRESS;
+  if (display) env.DISPLAY = display;
+  else delete env.DISPLAY;
+  return env;
+}
+
+// Runs a program to its end with a time limit; resolves with its status and output.
+function run(file, args, env, limitMs = 90000) {
+  return new Promise((resolve) => {
+    const child = spawn(file, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
+    let stdout = '';
+    let stderr = '';
+    child.stdout.on('data', (chunk) => (stdout += chunk));
+    child.stderr.on('data', (chunk) => (stderr += chunk));
+    const timer = setTimeout(() => child.kill('SIGKILL'), limitMs);
+    child.on('exit', (status, signal) => {
+      clearTimeout(timer);
+      resolve({ status, signal, stdout, stderr });
+    });
+  });
+}
+
+async function probe(display, home, script) {
+  const result = await run(probeBin, [join(scripts, script)], environment(display, home));
+  const line = result.stdout.split('\n').find((l) => l.startsWith('PROBE'));
+  assert.ok(line?.startsWith('PROBE '), `no probe result: ${JSON.stringify(result)}`);
+  assert.equal(result.status, 0, result.stderr);
+  return JSON.parse(line.slice('PROBE '.length));
+}
+
+const sqlite = (db, sql) => execFileSync('sqlite3', ['-readonly', db, sql], { encoding: 'utf8' }).trim();
+
+try {
+  const display = await startXvfb();
+  const home = join(root, 'studio');
+  const dataDir = join(home, 'data', 'app.morvelta.desktop');
+  const db = join(dataDir, 'events.sqlite3');
+
+  let first;
+  await check('first start serves the page and answers the bridge', async () => {
+    first = await probe(display, home, 'first_run.js');
+    assert.equal(first.hasBridge, true);
+    assert.equal(first.href, 'morvelta-app://app/index.html');
+    assert.equal(first.title, 'morvelta');
+    assert.ok(first.rendered > 0, 'the interface rendered nothing');
+    assert.deepEqual(first.version, { resolved: '0.1.2' });
+    assert.deepEqual(first.storePath, { resolved: db });
+    assert.deepEqual(first.append, { resolved: null });
+    assert.deepEqual(first.loaded.resolved.map((e) => e.id), ['0193f0a0-0000-7000-8000-000000000001']);
+    assert.deepEqual(first.available, { resolved: false });
+  });
+  await check('rejections: a duplicate as the store object, others as texts', () => {
+    assert.deepEqual(first.duplicate, { rejected: { kind: 'duplicate', ids: ['0193f0a0-0000-7000-8000-000000000001'] } });
+    assert.match(first.unknown.rejected, /morv_nope/);
+    assert.match(first.badArgs.rejected, /morv_events_load.*workId/);
+  });
+  await check('assets come with their content types; unknown paths are 404', () => {
+    assert.deepEqual(first.index, { status: 200, type: 'text/html; charset=utf-8' });
+    assert.equal(first.module.status, 200);
+    assert.match(first.module.type, /^text\/javascript/);
+    assert.equal(first.missing.status, 404);
+  });
+  await check('the database file holds the event (sqlite3)', () => {
+    assert.equal(sqlite(db, 'PRAGMA user_version'), '1');
+    assert.equal(sqlite(db, 'SELECT id, work_id, actor_kind FROM events'),
+      '0193f0a0-0000-7000-8000-000000000001|w-desktop|user');
+    assert.equal(statSync(dataDir).mode & 0o777, 0o700);
+    assert.ok(statSync(join(dataDir, 'art')).isDirectory());
+    assert.ok(!existsSync(join(home, 'home', '.codex')), 'the agent home is not created at start');
+  });
+  await check('a restart loads the event and keeps the language', async () => {
+    const second = await probe(display, home, 'second_run.js');
+    assert.deepEqual(second.loaded.map((e) => e.payload.why), ['見開きで十分']);
+    assert.deepEqual(second.workIds, ['w-desktop']);
+    assert.equal(second.lang, 'en');
+  });
+
+  await check('a newer database ends the start with the store refusal, file kept', async () => {
+    const newer = join(root, 'newer');
+    const newerDir = join(newer, 'data', 'app.morvelta.desktop');
+    mkdirSync(newerDir, { recursive: true });
+    const newerDb = join(newerDir, 'events.sqlite3');
+    execFileSync('sqlite3', [newerDb, 'CREATE TABLE kept (x); INSERT INTO kept VALUES (7); PRAGMA user_version = 2;']);
+    const result = await run(appBin, [], environment(display, newer), 60000);
+    assert.notEqual(result.status, 0);
+    assert.match(result.stderr, /^morvelta を起動できませんでした: .*user_version=2 > 1/m);
+    assert.equal(sqlite(newerDb, 'PRAGMA user_version'), '2');
+    assert.equal(sqlite(newerDb, "SELECT group_concat(name) FROM sqlite_master"), 'kept');
+    assert.equal(sqlite(newerDb, 'SELECT x FROM kept'), '7');
+  });
+
+  await check('without a display the start fails with the reason', async () => {
+    const result = await run(appBin, [], environment(null, join(root, 'nodisplay')), 60000);
+    assert.notEqual(result.status, 0);
+    assert.match(result.stderr, /^morvelta を起動できませんでした: \S/m);
+  });
+} catch (error) {
+  failures += 1;
+  console.log(`not ok - setup\n${error.stack ?? error}`);
+} finally {
+  if (xvfb && xvfb.exitCode === null) xvfb.kill('SIGTERM');
+  rmSync(root, { recursive: true, force: true });
+}
+console.log(failures === 0 ? 'all desktop checks passed' : `${failures} desktop check(s) failed`);
+process.exit(failures === 0 ? 0 : 1);

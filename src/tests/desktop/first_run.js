@@ -1,0 +1,37 @@
+// First start: calls of every kind through the bridge, and what the page was served.
+const bridge = window.__MORV_BRIDGE__;
+const out = { hasBridge: typeof bridge === 'object' && typeof bridge.invoke === 'function' };
+const event = {
+  id: '0193f0a0-0000-7000-8000-000000000001',
+  workId: 'w-desktop',
+  context: 'check',
+  type: 'issue_dismissed',
+  schemaVersion: 1,
+  at: '2026-12-16T10:00:00.000Z',
+  actor: { kind: 'user' },
+  payload: { pageNo: 1, code: 'panels-too-few', why: '見開きで十分' },
+};
+const settle = (promise) => promise.then((value) => ({ resolved: value }), (error) => ({ rejected: error }));
+out.version = await settle(bridge.invoke('app_version', {}));
+out.storePath = await settle(bridge.invoke('morv_store_path', {}));
+out.append = await settle(bridge.invoke('morv_events_append', { events: [event] }));
+out.duplicate = await settle(bridge.invoke('morv_events_append', { events: [event] }));
+out.unknown = await settle(bridge.invoke('morv_nope', {}));
+out.badArgs = await settle(bridge.invoke('morv_events_load', {}));
+out.loaded = await settle(bridge.invoke('morv_events_load', { workId: 'w-desktop' }));
+out.available = await settle(bridge.invoke('morv_art_available'));
+localStorage.setItem('morv.lang', 'en');
+
+out.href = location.href;
+out.title = document.title;
+out.rendered = document.getElementById('root')?.childElementCount ?? 0;
+const served = async (path) => {
+  const response = await fetch(path);
+  return { status: response.status, type: response.headers.get('content-type') };
+};
+const module = document.querySelector('script[type=module]');
+out.module = module ? await served(module.src) : null;
+out.index = await served('/index.html');
+out.missing = await served('/assets/not-there.js');
+out.times = window.__probeTimes;
+return out;

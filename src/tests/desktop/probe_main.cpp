@@ -1,0 +1,95 @@
+// Test build of the studio: the real start-up and window, plus a probe script
+// run in the page once it has loaded. The script's result is printed as one
+// line "PROBE <json>" and the program quits, after `linger` milliseconds when
+// given (the benchmark measures memory meanwhile). Only the desktop test and
+// the start-up benchmark use it; the shipped program has no such hook.
+#include "src/lib/shell/run.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Marks when the page's first script ran and when its module scripts had run.
+constexpr const char* kTimingScript = R"JS(
+window.__probeTimes = { start: Date.now() };
+document.addEventListener('DOMContentLoaded', () => { window.__probeTimes.ready = Date.now(); });
+)JS";
+
+struct Probe {
+  std::string script;
+  GApplication* app = nullptr;
+  unsigned linger_ms = 0;
+  bool started = false;
+  bool finished = false;
+  int status = 0;
+};
+
+void finish(Probe& probe, const std::string& line, int status) {
+  if (probe.finished) return;
+  probe.finished = true;
+  std::cout << line << std::endl;
+  probe.status = status;
+  if (status != 0 || probe.linger_ms == 0) return g_application_quit(probe.app);
+  g_timeout_add(probe.linger_ms, [](gpointer app) -> gboolean {
+    g_application_quit(G_APPLICATION(app));
+    return G_SOURCE_REMOVE;
+  }, probe.app);
+}
+
+void probe_done(GObject* view, GAsyncResult* result, gpointer data) {
+  auto& probe = *static_cast<Probe*>(data);
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  if (!value) {
+    finish(probe, std::string("PROBE-ERROR ") + (error ? error->message : "no result"), 3);
+    g_clear_error(&error);
+    return;
+  }
+  char* json = jsc_value_to_json(value, 0);
+  finish(probe, std::string("PROBE ") + (json ? json : "null"), 0);
+  g_free(json);
+  g_object_unref(value);
+}
+
+void load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  auto& probe = *static_cast<Probe*>(data);
+  if (event != WEBKIT_LOAD_FINISHED || probe.started) return;
+  probe.started = true;
+  webkit_web_view_call_async_javascript_function(view, probe.script.c_str(), -1, nullptr, nullptr, nullptr,
+                                                 nullptr, probe_done, &probe);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: morv_desktop_probe <probe.js> [linger ms]\n";
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  std::stringstream text;
+  text << in.rdbuf();
+  Probe probe{.script = text.str()};
+  if (argc == 3) probe.linger_ms = static_cast<unsigned>(std::stoul(argv[2]));
+
+  morv::shell::Hooks hooks;
+  hooks.on_view = [&probe](WebKitWebView* view, GApplication* app) {
+    probe.app = app;
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+    WebKitUserScript* timing = webkit_user_script_new(kTimingScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, timing);
+    webkit_user_script_unref(timing);
+    g_signal_connect(view, "load-changed", G_CALLBACK(load_changed), &probe);
+    g_timeout_add_seconds(60, [](gpointer data) -> gboolean {
+      finish(*static_cast<Probe*>(data), "PROBE-ERROR timed out", 4);
+      return G_SOURCE_REMOVE;
+    }, &probe);
+  };
+  int status = morv::shell::run(hooks);
+  return status != 0 ? status : probe.status;
+}
