@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -119,10 +120,12 @@ TEST(Walk, FollowsDirectoryLinksButEndsOnCycles) {
   write_file(root / "2026/12/16/deep.jsonl", "x");
   std::filesystem::create_directory_symlink(root, root / "2026/12/loop");
   std::filesystem::create_directory_symlink(root / "2026", root / "again");
-  std::vector<std::filesystem::path> seen;
-  walk(root, [&](const auto& path) { seen.push_back(path); });
-  ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].filename(), "deep.jsonl");
+  write_file(dir.path() / "elsewhere/linked.jsonl", "x");
+  std::filesystem::create_directory_symlink(dir.path() / "elsewhere", root / "link");
+  Strings seen;
+  walk(root, [&](const auto& path) { seen.push_back(path.filename().string()); });
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (Strings{"deep.jsonl", "linked.jsonl"}));
 }
 
 TEST(Records, TakesOnlyJsonlFilesSinceTheThreshold) {
