@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <csignal>
+#include <thread>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -130,6 +132,31 @@ TEST_F(AgentRunTest, AgentThatClosesItsInputIsAnErrorAndIsReaped) {
   errno = 0;
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(AgentRunTest, ClosedInputIsAnErrorEvenWhereSigpipeIsNotIgnored) {
+  auto o = options("early-close");
+  o.prompt = std::string(1 << 20, 'p') + mark;
+  std::signal(SIGPIPE, SIG_DFL);
+  const auto result = generate(o);
+  std::signal(SIGPIPE, SIG_IGN);
+  EXPECT_FALSE(result);
+}
+
+TEST_F(AgentRunTest, RunsOnTwoThreadsAtOnceFindTheirOwnImages) {
+  auto first = options("image-result"), second = first;
+  second.mark = "morvelta-p1-2-99999999";
+  second.prompt = "draw panel p1-2 with image_gen; mark " + second.mark;
+  std::optional<Result<GenerateOutcome>> a, b;
+  std::thread other([&] { b.emplace(generate(second)); });
+  a.emplace(generate(first));
+  other.join();
+  ASSERT_TRUE(*a && *b);
+  const auto& one = std::get<Generated>(a->value());
+  const auto& two = std::get<Generated>(b->value());
+  EXPECT_NE(one.sha256, two.sha256);
+  EXPECT_EQ(sha256_of(testing::read_file(first.art_dir / (one.sha256 + ".png"))), one.sha256);
+  EXPECT_EQ(sha256_of(testing::read_file(first.art_dir / (two.sha256 + ".png"))), two.sha256);
 }
 
 TEST_F(AgentRunTest, FloodOnBothStreamsWithALargePromptDoesNotStall) {
