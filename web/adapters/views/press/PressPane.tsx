@@ -60,7 +60,8 @@ export function PressPane({ state, actions, print }: PressPaneProps) {
       </div>
       <div className="sheets">
         {work.pages.map((page) => (
-          <div key={page.page} className="pagewrap" style={{ padding: bleedPx }}>
+          // Cut at the sheet edge on screen too, so the preview shows what prints.
+          <div key={page.page} className="pagewrap" style={{ padding: bleedPx, overflow: 'hidden' }}>
             <PageView
               page={page}
               characters={work.characters}

@@ -127,7 +127,7 @@ describe('PressPane', () => {
     const state = initialState('browser', 'ja', work, () => 'm');
     const html = renderToStaticMarkup(<PressPane state={state} actions={{ exportPress: async () => {} }} />);
     expect(html.match(/class="pagewrap"/g)).toHaveLength(3);
-    expect(html).toMatch(/class="pagewrap" style="padding:11\.3385\d*px"/);
+    expect(html).toMatch(/class="pagewrap" style="padding:11\.3385\d*px;overflow:hidden"/);
     expect(html).toContain('width:687.8740157480315px');
     expect(html).toContain('overflow:visible');
     expect(html).toContain('<button type="button" class="pill go">入稿用に書き出す（印刷 → PDF）</button>');
