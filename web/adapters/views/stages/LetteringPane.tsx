@@ -1,0 +1,125 @@
+// The lettering of the page read first: the list, and the selected letter's editor.
+import { useState } from 'react';
+import { findLetter, type LetterEdit, type LetterRef } from '../../../lettering';
+import type { Balloon, Language } from '../../../model';
+import { firstReadPageOf } from '../../../studio';
+import { uiFormat, uiText } from '../../../text';
+import { InlineText } from '../InlineText';
+import { oneLine, pageLetters, sameRef, tailChips, textEdit, typeChips, type Chip } from './letters';
+import type { PaneProps } from './props';
+
+export function LetteringPane({ state, actions }: PaneProps) {
+  const page = firstReadPageOf(state);
+  if (!page) return null;
+  const { lang } = state;
+  const letters = pageLetters(page);
+  const selected = state.letter;
+  const letter = selected ? findLetter(state.nemu, selected) : null;
+  return (
+    <>
+      <h4>{uiFormat('letterCount', { page: page.page, count: letters.length }, lang)}</h4>
+      <p className="hint">
+        <InlineText text={uiText('letterDragHint', lang)} />
+      </p>
+      {letters.length === 0 && <p className="hint">{uiText('noLetters', lang)}</p>}
+      {letters.map(({ ref, text, sfx }) => (
+        <button
+          key={`${ref.label}:${ref.kind}:${ref.index}`}
+          type="button"
+          className={sameRef(ref, selected) ? 'flagrow on' : 'flagrow'}
+          onClick={() => actions.selectLetter(ref)}
+        >
+          <b>{ref.label}</b> {sfx ? uiText('sfxTag', lang) : ''}
+          {oneLine(text)}
+        </button>
+      ))}
+      {selected && letter ? (
+        <LetterEditor
+          key={`${selected.pageNo}:${selected.label}:${selected.kind}:${selected.index}\n${letter.text}`}
+          letterRef={selected}
+          stored={letter.text}
+          balloon={selected.kind === 'balloon' ? (letter as Balloon) : null}
+          lang={lang}
+          onEdit={(edit) => void actions.changeLetter(selected, edit)}
+        />
+      ) : (
+        <p className="hint">{uiText('tapLetterToEdit', lang)}</p>
+      )}
+    </>
+  );
+}
+
+interface LetterEditorProps {
+  readonly letterRef: LetterRef;
+  readonly stored: string;
+  readonly balloon: Balloon | null;
+  readonly lang: Language;
+  readonly onEdit: (edit: LetterEdit) => void;
+}
+
+// Keyed by the reference and the stored text, so either change starts a fresh draft.
+function LetterEditor({ letterRef, stored, balloon, lang, onEdit }: LetterEditorProps) {
+  const [draft, setDraft] = useState(stored);
+  const kind = uiText(letterRef.kind === 'balloon' ? 'balloon' : 'sfxWord', lang);
+  return (
+    <>
+      <h4>{uiFormat('balloonOf', { panel: letterRef.label, kind, index: letterRef.index + 1 }, lang)}</h4>
+      <div className="card sel">
+        <label className="field">
+          <span className="k">{uiText('speech', lang)}</span>
+          <textarea
+            rows={3}
+            value={draft}
+            onChange={(e) => setDraft(e.target.value)}
+            onBlur={() => {
+              const edit = textEdit(draft, stored);
+              if (edit) onEdit(edit);
+            }}
+          />
+        </label>
+        <p className="hint">
+          <InlineText text={uiText('lineBreaksAreYours', lang)} />
+        </p>
+        {balloon && Object.hasOwn(balloon, 'type') && <ShapeFields balloon={balloon} lang={lang} onEdit={onEdit} />}
+      </div>
+    </>
+  );
+}
+
+export interface ShapeFieldsProps {
+  readonly balloon: Balloon;
+  readonly lang: Language;
+  readonly onEdit: (edit: LetterEdit) => void;
+}
+
+/** The type and tail chips of a balloon; drawn without local state. */
+export function ShapeFields({ balloon, lang, onEdit }: ShapeFieldsProps) {
+  return (
+    <>
+      <ChipField label={uiText('balloonType', lang)} chips={typeChips(balloon.type, lang)} onEdit={onEdit} />
+      <ChipField
+        label={uiText('balloonTail', lang)}
+        chips={tailChips(balloon.tail, uiText('noTail', lang), lang)}
+        onEdit={onEdit}
+      />
+      <p className="hint">
+        <InlineText text={uiText('shapeCarriesStrength', lang)} />
+      </p>
+    </>
+  );
+}
+
+function ChipField({ label, chips, onEdit }: { label: string; chips: readonly Chip[]; onEdit: (edit: LetterEdit) => void }) {
+  return (
+    <div className="field">
+      <span className="k">{label}</span>
+      <div className="chips">
+        {chips.map((chip) => (
+          <button key={chip.label} type="button" className={chip.on ? 'pill go' : 'pill'} onClick={() => onEdit(chip.edit)}>
+            {chip.label}
+          </button>
+        ))}
+      </div>
+    </div>
+  );
+}

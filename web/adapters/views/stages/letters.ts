@@ -1,0 +1,54 @@
+// What the lettering pane lists and the edits its controls make.
+import type { LetterEdit, LetterRef } from '../../../lettering';
+import { BALLOON_TYPES, TAILS, type BalloonType, type Language, type Page, type Tail } from '../../../model';
+
+export interface PageLetter {
+  readonly ref: LetterRef;
+  readonly text: string;
+  readonly sfx: boolean;
+}
+
+/** Each panel's balloons, then its sound effects, in page order. */
+export function pageLetters(page: Page): PageLetter[] {
+  return page.panels.flatMap((panel) => [
+    ...(panel.balloons ?? []).map((b, index) => ({
+      ref: { pageNo: page.page, label: panel.label, kind: 'balloon', index },
+      text: b.text,
+      sfx: false,
+    })),
+    ...(panel.sfx ?? []).map((s, index) => ({
+      ref: { pageNo: page.page, label: panel.label, kind: 'sfx', index },
+      text: s.text,
+      sfx: true,
+    })),
+  ]);
+}
+
+export function sameRef(a: LetterRef | null, b: LetterRef | null): boolean {
+  return a !== null && b !== null && a.pageNo === b.pageNo && a.label === b.label && a.kind === b.kind && a.index === b.index;
+}
+
+export const oneLine = (text: string) => text.replace(/\r?\n/g, ' ');
+
+/** Leaving the text area records only a changed text. */
+export function textEdit(draft: string, stored: string): LetterEdit | null {
+  return draft === stored ? null : { kind: 'text', text: draft };
+}
+
+export interface Chip {
+  readonly label: string;
+  readonly on: boolean;
+  readonly edit: LetterEdit;
+}
+
+// A press always edits, also on the chip already set: the author's press is the decision.
+export function typeChips(current: BalloonType | undefined, lang: Language): Chip[] {
+  return BALLOON_TYPES.map((t) => ({ label: t[lang], on: t.value === current, edit: { kind: 'type', type: t.value } }));
+}
+
+export function tailChips(current: Tail | null, noTail: string, lang: Language): Chip[] {
+  return [
+    { label: noTail, on: current === null, edit: { kind: 'tail', tail: null } },
+    ...TAILS.map((t): Chip => ({ label: t[lang], on: t.value === current, edit: { kind: 'tail', tail: t.value } })),
+  ];
+}
