@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { authorActor, makeEvent, factory, type Event } from '../events';
+import { setCurrentLang } from '../text';
 import { flush, harness, WORK_A, WORK_B, WORK_EMPTY } from './testing';
 
 const ids = factory();
@@ -31,6 +32,17 @@ describe('studio state', () => {
     expect(reply.stage).toBe('tree');
     expect(reply.proposal?.lines[1]).toEqual(['Last', 'Bust shot · Low angle weight 4']);
     expect(reply.proposal?.acts).toEqual(['Go with this split', 'I want more room']);
+  });
+
+  it('without an initial language, takes the one already current, as its texts do', () => {
+    setCurrentLang('en');
+    try {
+      const { s } = harness({ initialLang: undefined });
+      expect(s().lang).toBe('en');
+      expect(s().messages[0].text).toBe('Six panels for page 1. End on him rising, to pull into the next page.');
+    } finally {
+      setCurrentLang('ja');
+    }
   });
 
   it.each([
