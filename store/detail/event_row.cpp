@@ -1,5 +1,6 @@
 #include "store/detail/event_row.hpp"
 
+#include "store/detail/json_reader.hpp"
 #include "store/detail/utf8.hpp"
 
 namespace morv {
@@ -77,7 +78,11 @@ Expected<EventRecord, ConversionError> event_from_row(const sqlite::Statement& r
 
   if (row.column_type(9) != SQLITE_TEXT) return wrong_type(row, 9);
   const std::string_view payload = row.column_text(9);
-  // The JSON reader refuses invalid UTF-8 itself and says where.
+  if (auto fast = json_reader::read(payload)) {
+    event.payload = std::move(*fast);
+    return event;
+  }
+  // The general reader says what is wrong, invalid UTF-8 included.
   try {
     event.payload = Json::parse(payload);
   } catch (const Json::parse_error& error) {

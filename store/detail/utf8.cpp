@@ -65,14 +65,35 @@ bool ascii_word(std::string_view text, std::size_t pos) {
 }  // namespace
 
 bool valid(std::string_view text) {
-  std::size_t pos = 0;
-  while (pos < text.size()) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  const auto continuation = [&](std::size_t i) { return i < n && (s[i] & 0xC0) == 0x80; };
+  std::size_t i = 0;
+  while (i < n) {
     // Most texts are ASCII: skip them eight bytes at a time.
-    if (pos + 8 <= text.size() && ascii_word(text, pos)) {
-      pos += 8;
+    if (i + 8 <= n && ascii_word(text, i)) {
+      i += 8;
       continue;
     }
-    if (decode(text, pos) == kInvalid) return false;
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+    } else if (c >= 0xC2 && c <= 0xDF) {
+      if (!continuation(i + 1)) return false;
+      i += 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      // No overlong forms (E0 needs A0 or more), no surrogates (ED needs below A0).
+      if (!continuation(i + 1) || !continuation(i + 2)) return false;
+      if ((c == 0xE0 && s[i + 1] < 0xA0) || (c == 0xED && s[i + 1] >= 0xA0)) return false;
+      i += 3;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      // No overlong forms (F0 needs 90 or more), nothing past U+10FFFF (F4 needs below 90).
+      if (!continuation(i + 1) || !continuation(i + 2) || !continuation(i + 3)) return false;
+      if ((c == 0xF0 && s[i + 1] < 0x90) || (c == 0xF4 && s[i + 1] >= 0x90)) return false;
+      i += 4;
+    } else {
+      return false;
+    }
   }
   return true;
 }
