@@ -17,6 +17,7 @@ describe('artFailureText', () => {
   it.each([
     ['  no\n\n  way \u3000 sorry\t', 'no way sorry'],
     ['one\r\ntwo', 'one two'],
+    ['\u0085next\u0085\u2028line\u0085', 'next line'],
     ['x'.repeat(400), 'x'.repeat(300)],
     ['😀'.repeat(200), '😀'.repeat(150)],
   ])('tidies what the agent said: %j', (said, shown) => {

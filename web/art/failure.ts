@@ -7,8 +7,12 @@ import { ART_FAILURE_TEXTS } from './failure-texts';
 const SAID_LIMIT = 300;
 const QUOTA_NOTE_FROM = 95;
 
+// Unicode's own white space: JS's \s and trim() miss the next-line character U+0085.
+const WHITE_RUN = /\p{White_Space}+/gu;
+const WHITE_ENDS = /^\p{White_Space}+|\p{White_Space}+$/gu;
+
 function tidySaid(said: string): string {
-  const flat = said.trim().replace(/\s+/gu, ' ');
+  const flat = said.replace(WHITE_ENDS, '').replace(WHITE_RUN, ' ');
   if (flat.length <= SAID_LIMIT) return flat;
   const cut = flat.slice(0, SAID_LIMIT);
   // never leave half of a surrogate pair at the cut
