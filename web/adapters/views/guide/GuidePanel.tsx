@@ -27,7 +27,6 @@ export function GuidePanel({ controller, persona, current, onPickGuide, links = 
   const t = useKitText(GUIDE_TEXTS);
   const [draft, setDraft] = useState('');
   const [menu, setMenu] = useState<MenuPosition | null>(null);
-  const { ref, onScroll } = useStickToBottom<HTMLDivElement>(messages.length);
   if (!open) return null;
 
   const submit = () => {
@@ -46,14 +45,7 @@ export function GuidePanel({ controller, persona, current, onPickGuide, links = 
         onReset={controller.reset}
         onClose={controller.close}
       />
-      <div className="qv-guide-chat-body" ref={ref} onScroll={onScroll}>
-        {top}
-        {messages.length === 0 && <GuideStarters starters={starters} onSend={controller.send} />}
-        {messages.map((m) => (
-          <GuideMessageView key={m.id} message={m} links={links} />
-        ))}
-        {bottom}
-      </div>
+      <GuideChatBody messages={messages} links={links} starters={starters} onSend={controller.send} top={top} bottom={bottom} />
       <form
         className="qv-guide-chat-input"
         onSubmit={(e) => {
@@ -119,6 +111,30 @@ export function GuideChatHead({ t, persona, menuOpen, onSwitch, onReset, onClose
       <button type="button" className="qv-icon-btn" title={t('closeHint')} aria-label={t('close')} data-testid="guide-chat-close" onClick={onClose}>
         <X size={15} aria-hidden />
       </button>
+    </div>
+  );
+}
+
+interface GuideChatBodyProps {
+  readonly messages: readonly GuideMessage[];
+  readonly links: InAppLinks | null;
+  readonly starters: readonly string[];
+  readonly onSend: (text: string) => void;
+  readonly top?: ReactNode;
+  readonly bottom?: ReactNode;
+}
+
+// Its own view so that every opening starts again at the latest message.
+function GuideChatBody({ messages, links, starters, onSend, top, bottom }: GuideChatBodyProps) {
+  const { ref, onScroll } = useStickToBottom<HTMLDivElement>(messages.length);
+  return (
+    <div className="qv-guide-chat-body" ref={ref} onScroll={onScroll}>
+      {top}
+      {messages.length === 0 && <GuideStarters starters={starters} onSend={onSend} />}
+      {messages.map((m) => (
+        <GuideMessageView key={m.id} message={m} links={links} />
+      ))}
+      {bottom}
     </div>
   );
 }
