@@ -91,14 +91,22 @@ struct SqliteEventStore::State {
   }
 
   // Runs a selection and maps every row; the first failure fails the whole list.
+  // `count_sql`, when given, counts the rows first so the list is allocated once
+  // (a hint only: another program may append in between).
   template <class T, class Bind, class Map>
-  StoreResult<std::vector<T>> select(const std::string& sql, Bind&& bind, Map&& map) {
+  StoreResult<std::vector<T>> select(const std::string& sql, const char* count_sql, Bind&& bind,
+                                     Map&& map) {
     return locked([&]() -> StoreResult<std::vector<T>> {
+      std::vector<T> rows;
+      if (count_sql != nullptr) {
+        auto counted = count(count_sql, bind);
+        if (!counted) return failed(counted.error());
+        rows.reserve(counted.value());
+      }
       auto statement = sqlite::Statement::prepare(db, sql);
       if (!statement) return failed(statement.error());
       sqlite::Statement& query = statement.value();
       if (auto bound = bind(query); !bound) return failed(bound.error());
-      std::vector<T> rows;
       while (true) {
         auto row = query.step();
         if (!row) return failed(row.error());
@@ -108,6 +116,16 @@ struct SqliteEventStore::State {
         rows.push_back(std::move(item).value());
       }
     });
+  }
+
+  template <class Bind>
+  sqlite::Outcome<std::size_t> count(const char* sql, Bind& bind) {
+    auto statement = sqlite::Statement::prepare(db, sql);
+    if (!statement) return std::move(statement).error();
+    if (auto bound = bind(statement.value()); !bound) return std::move(bound).error();
+    auto row = statement.value().step();
+    if (!row) return std::move(row).error();
+    return row.value() ? static_cast<std::size_t>(statement.value().column_int64(0)) : 0;
   }
 };
 
@@ -160,6 +178,7 @@ StoreResult<void> SqliteEventStore::append(const std::vector<EventRecord>& batch
 StoreResult<std::vector<EventRecord>> SqliteEventStore::load(const std::string& work_id) {
   return state_->select<EventRecord>(
       std::string(kSelectEvents) + " WHERE work_id = ?1 ORDER BY at, rowid",
+      "SELECT count(*) FROM events WHERE work_id = ?1",
       [&](sqlite::Statement& query) { return query.bind_text(1, work_id); }, event_from_row);
 }
 
@@ -167,6 +186,7 @@ StoreResult<std::vector<EventRecord>> SqliteEventStore::load_context(const std::
                                                                      const std::string& context) {
   return state_->select<EventRecord>(
       std::string(kSelectEvents) + " WHERE work_id = ?1 AND context = ?2 ORDER BY at, rowid",
+      "SELECT count(*) FROM events WHERE work_id = ?1 AND context = ?2",
       [&](sqlite::Statement& query) -> sqlite::Outcome<void> {
         if (auto bound = query.bind_text(1, work_id); !bound) return bound;
         return query.bind_text(2, context);
@@ -176,7 +196,7 @@ StoreResult<std::vector<EventRecord>> SqliteEventStore::load_context(const std::
 
 StoreResult<std::vector<std::string>> SqliteEventStore::list_work_ids() {
   return state_->select<std::string>(
-      "SELECT work_id FROM events GROUP BY work_id ORDER BY MIN(at), MIN(rowid)",
+      "SELECT work_id FROM events GROUP BY work_id ORDER BY MIN(at), MIN(rowid)", nullptr,
       [](sqlite::Statement&) { return sqlite::Outcome<void>{}; },
       [](const sqlite::Statement& row) { return text_column(row, 0); });
 }
