@@ -27,7 +27,7 @@ class Fd {
   int fd_ = -1;
 };
 
-// The whole content of a file, or nothing when it cannot be read.
+// The whole content of a regular file, or nothing when it cannot be read.
 std::optional<std::string> read_whole(const std::filesystem::path& path);
 
 // Description of the current errno, as the host shows it.

@@ -1,9 +1,13 @@
 #include "art/scan.hpp"
 
+#include "art/art_store.hpp"
 #include "art/codec.hpp"
+#include "art/diagnose.hpp"
 #include "art/tests/fixture.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -208,6 +212,27 @@ TEST_F(PullImageTest, SkipsStaleForeignAndNonUtf8Records) {
   EXPECT_EQ(pull(), std::nullopt);
   // An empty mark matches every readable record; the run refuses one for this reason.
   EXPECT_EQ(pull_image(dir.path(), "", start, {}), one);
+}
+
+// A pipe named like a record, or a device linked under an image's name, would
+// block the read forever or never end; only regular files are read. Run in a
+// child with an alarm so that a hang fails the test instead of stalling it.
+TEST_F(PullImageTest, PipesAndDevicesAreNeverRead) {
+  ASSERT_EQ(::mkfifo((dir.path() / "a-pipe.jsonl").c_str(), 0600), 0);
+  record("r.jsonl", {result_line(base64_encode(one))}, start - 1s);
+  const std::string pipe_name(64, 'a'), device_name(64, 'b');
+  ASSERT_EQ(::mkfifo((dir.path() / (pipe_name + ".png")).c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.path() / (device_name + ".png"));
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        ::alarm(5);
+        const bool found = pull() == one;
+        const bool diagnosed = diagnose(dir.path(), mark, start).kind == "died";
+        const bool unread = !read_art(dir.path(), pipe_name) && !read_art(dir.path(), device_name);
+        std::_Exit(found && diagnosed && unread ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
