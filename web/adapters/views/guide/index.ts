@@ -7,3 +7,4 @@ export { GuideAvatar, type GuideAvatarProps } from './GuideAvatar';
 export { PersonaProvider, usePersonas, type PersonaChoices, type PersonaProviderProps } from './personas';
 export { Markdown, appLinkTarget, keepAppAddress, type AppLinkTarget, type MarkdownProps } from './Markdown';
 export { menuPlacement, submitsOnKey, MENU_WIDTH, type MenuPosition } from './placement';
+export { StudioGuidePanel, StudioGuideToggle, type StudioGuidePanelProps } from './StudioGuide';
