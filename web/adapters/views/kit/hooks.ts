@@ -10,7 +10,9 @@ export interface ReadableStore<T> {
 
 export function useStoreState<T>(store: ReadableStore<T>): T {
   const subscribe = useCallback((onChange: () => void) => store.subscribe(() => onChange()), [store]);
-  return useSyncExternalStore(subscribe, store.getState, store.getState);
+  // Called through the store, so a store written as a class keeps its `this`.
+  const snapshot = useCallback(() => store.getState(), [store]);
+  return useSyncExternalStore(subscribe, snapshot, snapshot);
 }
 
 // Mount-only on purpose: the effect must not rerun on every draw.
