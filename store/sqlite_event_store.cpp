@@ -54,24 +54,24 @@ sqlite::Outcome<std::vector<std::string>> stored_ids(const sqlite::Connection& d
 sqlite::Outcome<void> insert(const sqlite::Connection& db, const EventRecord& event) {
   auto statement = sqlite::Statement::prepare(db, kInsertEvent);
   if (!statement) return std::move(statement).error();
-  sqlite::Statement& insert = statement.value();
+  sqlite::Statement& query = statement.value();
   const std::string payload = payload_text(event.payload);
   sqlite::Outcome<void> steps[] = {
-      insert.bind_text(1, event.id),
-      insert.bind_text(2, event.work_id),
-      insert.bind_text(3, event.context),
-      insert.bind_text(4, event.type),
-      insert.bind_int64(5, event.schema_version),
-      insert.bind_text(6, event.at),
-      event.causation_id ? insert.bind_text(7, *event.causation_id) : insert.bind_null(7),
-      insert.bind_text(8, event.actor.is_ai() ? "ai" : "user"),
-      event.actor.is_ai() ? insert.bind_text(9, event.actor.model()) : insert.bind_null(9),
-      insert.bind_text(10, payload),
+      query.bind_text(1, event.id),
+      query.bind_text(2, event.work_id),
+      query.bind_text(3, event.context),
+      query.bind_text(4, event.type),
+      query.bind_int64(5, event.schema_version),
+      query.bind_text(6, event.at),
+      event.causation_id ? query.bind_text(7, *event.causation_id) : query.bind_null(7),
+      query.bind_text(8, event.actor.is_ai() ? "ai" : "user"),
+      event.actor.is_ai() ? query.bind_text(9, event.actor.model()) : query.bind_null(9),
+      query.bind_text(10, payload),
   };
   for (auto& step : steps) {
     if (!step) return std::move(step).error();
   }
-  auto done = insert.step();
+  auto done = query.step();
   if (!done) return std::move(done).error();
   return {};
 }
