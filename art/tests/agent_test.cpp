@@ -173,6 +173,7 @@ struct StderrCase {
   std::string err;
   std::string said;
 };
+void PrintTo(const StderrCase& c, std::ostream* os) { *os << c.name; }
 
 class StderrTailTest : public AgentRunTest, public ::testing::WithParamInterface<StderrCase> {};
 

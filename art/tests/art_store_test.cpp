@@ -23,6 +23,7 @@ struct Base64Case {
   std::string text;
   std::optional<std::string> bytes;
 };
+void PrintTo(const Base64Case& c, std::ostream* os) { *os << testing::case_label(c.text); }
 
 class Base64Test : public ::testing::TestWithParam<Base64Case> {};
 
@@ -96,6 +97,19 @@ struct OutcomeCase {
   GenerateOutcome outcome;
   std::string json;
 };
+void PrintTo(const OutcomeCase& c, std::ostream* os) {
+  if (const auto* done = std::get_if<Generated>(&c.outcome)) {
+    *os << "generated " << done->bytes << " bytes";
+    return;
+  }
+  const auto& failed = std::get<NotGenerated>(c.outcome);
+  *os << failed.kind << " said " << testing::case_label(failed.said) << " limit ";
+  if (failed.limit_percent) {
+    *os << *failed.limit_percent;
+  } else {
+    *os << "none";
+  }
+}
 
 class OutcomeJsonTest : public ::testing::TestWithParam<OutcomeCase> {};
 

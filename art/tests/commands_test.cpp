@@ -67,6 +67,7 @@ struct ScenarioCase {
   std::string scenario;
   Json expected;  // the failure outcome; null when an image is expected
 };
+void PrintTo(const ScenarioCase& c, std::ostream* os) { *os << c.scenario; }
 
 class ScenarioTest : public ArtCommandsTest, public ::testing::WithParamInterface<ScenarioCase> {};
 

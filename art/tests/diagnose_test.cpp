@@ -22,6 +22,7 @@ struct MessagesCase {
   std::string line;
   Strings messages;
 };
+void PrintTo(const MessagesCase& c, std::ostream* os) { *os << testing::case_label(c.line); }
 
 class MessagesTest : public ::testing::TestWithParam<MessagesCase> {};
 
@@ -46,6 +47,7 @@ struct ReadingsCase {
   std::string after_colon;
   std::vector<double> readings;
 };
+void PrintTo(const ReadingsCase& c, std::ostream* os) { *os << testing::case_label(c.after_colon); }
 
 class ReadingsTest : public ::testing::TestWithParam<ReadingsCase> {};
 
@@ -87,6 +89,7 @@ struct RecordCase {
   std::string said;
   std::optional<double> limit;
 };
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 
 class DiagnoseRecordTest : public ::testing::TestWithParam<RecordCase> {};
 

@@ -1,5 +1,7 @@
 #include "art/tests/fixture.hpp"
 
+#include "art/text.hpp"
+
 #include <sys/stat.h>
 #include <fcntl.h>
 
@@ -8,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <vector>
 
 namespace morv::art::testing {
 
@@ -66,6 +69,36 @@ std::string image_bytes(std::size_t size, unsigned seed) {
   }
   bytes.resize(size);
   return bytes;
+}
+
+std::string case_label(std::string_view text, std::size_t limit) {
+  if (text.empty()) return "(empty)";
+  const bool utf8 = is_utf8(text);
+  std::vector<std::string> units;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = 1;
+    if (utf8 && byte >= 0xC0) length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    // A backslash at the very end would escape the list separator after the name.
+    const bool last_backslash = byte == '\\' && i + 1 == text.size();
+    if (byte < 0x20 || byte == 0x7F || byte == ';' || last_backslash || (byte >= 0x80 && !utf8)) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      units.push_back(std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF]);
+    } else {
+      units.emplace_back(text.substr(i, length));
+    }
+    i += length;
+  }
+  std::string label;
+  const std::size_t half = limit / 2;
+  for (std::size_t k = 0; k < units.size(); ++k) {
+    if (units.size() > limit && k == half) {
+      label += "...";
+      k = units.size() - half;
+    }
+    label += units[k];
+  }
+  return label;
 }
 
 std::filesystem::path stand_in_dir() { return MORV_STAND_IN_DIR; }

@@ -42,6 +42,11 @@ class ScopedEnv {
 // `size` bytes that look like a PNG and differ with `seed`.
 std::string image_bytes(std::size_t size, unsigned seed);
 
+// A short one-line form of a case's text for test names: UTF-8 text as it
+// stands; other bytes, control characters, ";" and a last backslash as \xNN;
+// the middle left out beyond `limit` characters.
+std::string case_label(std::string_view text, std::size_t limit = 48);
+
 // The folder that holds the stand-in `codex`.
 std::filesystem::path stand_in_dir();
 

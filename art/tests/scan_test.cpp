@@ -28,6 +28,7 @@ struct StringsAfterCase {
   std::string line;
   Strings values;
 };
+void PrintTo(const StringsAfterCase& c, std::ostream* os) { *os << testing::case_label(c.line); }
 
 class StringsAfterTest : public ::testing::TestWithParam<StringsAfterCase> {};
 
@@ -51,6 +52,7 @@ struct LinesCase {
   std::string text;
   Strings lines;
 };
+void PrintTo(const LinesCase& c, std::ostream* os) { *os << testing::case_label(c.text); }
 
 class LinesTest : public ::testing::TestWithParam<LinesCase> {};
 
@@ -93,6 +95,7 @@ struct CandidatesCase {
   Strings lines;
   Strings candidates;
 };
+void PrintTo(const CandidatesCase& c, std::ostream* os) { *os << c.name; }
 
 class CandidatesTest : public ::testing::TestWithParam<CandidatesCase> {};
 

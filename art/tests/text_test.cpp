@@ -1,5 +1,7 @@
 #include "art/text.hpp"
 
+#include "art/tests/fixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -14,6 +16,7 @@ struct Utf8Case {
   bool valid;
   std::string lossy;
 };
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << testing::case_label(c.bytes); }
 
 class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
@@ -47,6 +50,7 @@ struct LowerCase {
   std::string text;
   std::string lower;
 };
+void PrintTo(const LowerCase& c, std::ostream* os) { *os << testing::case_label(c.text); }
 
 class LowerTest : public ::testing::TestWithParam<LowerCase> {};
 
@@ -71,6 +75,7 @@ struct JsonStringCase {
   std::string raw;
   std::optional<std::string> decoded;
 };
+void PrintTo(const JsonStringCase& c, std::ostream* os) { *os << testing::case_label(c.raw); }
 
 class JsonStringTest : public ::testing::TestWithParam<JsonStringCase> {};
 
