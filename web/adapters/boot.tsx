@@ -4,6 +4,7 @@ import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { isStageId } from '../text';
 import { App } from './App';
+import './styles';
 import { compose, type Composition } from './compose';
 
 /** The stage named in the address, when it is one of the nine ids exactly. */

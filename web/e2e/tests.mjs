@@ -9,9 +9,8 @@ export const tests = [
     name: 'the studio opens in the browser on the first work with the in-memory record',
     async run({ page, base, shot }) {
       await page.goto(base);
-      await page.waitForSelector('[data-testid="studio"]');
-      await expectText(page, '.work-header-title', /\S/);
-      await expectText(page, '.store-line', /ブラウザ|browser/);
+      await page.waitForSelector('.work-header-title');
+      await expectText(page, '.store-line', /ブラウザで開いています/);
       await shot?.('studio');
     },
   },
