@@ -104,6 +104,10 @@ try {
     assert.match(first.module.type, /^text\/javascript/);
     assert.equal(first.missing.status, 404);
   });
+  await check('the window keeps to its origin', () => {
+    assert.equal(first.afterLink, 'morvelta-app://app/index.html');
+    assert.equal(first.frameHref, 'about:blank');
+  });
   await check('the database file holds the event (sqlite3)', () => {
     assert.equal(sqlite(db, 'PRAGMA user_version'), '1');
     assert.equal(sqlite(db, 'SELECT id, work_id, actor_kind FROM events'),

@@ -33,5 +33,16 @@ const module = document.querySelector('script[type=module]');
 out.module = module ? await served(module.src) : null;
 out.index = await served('/index.html');
 out.missing = await served('/assets/not-there.js');
+// The window keeps to its origin: a file link and a data: frame go nowhere.
+const link = document.createElement('a');
+link.href = 'file:///etc/hostname';
+document.body.append(link);
+link.click();
+const frame = document.createElement('iframe');
+frame.src = 'data:text/html,<p>elsewhere</p>';
+document.body.append(frame);
+await new Promise((done) => setTimeout(done, 500));
+out.afterLink = location.href;
+out.frameHref = frame.contentWindow.location.href;
 out.times = window.__probeTimes;
 return out;
