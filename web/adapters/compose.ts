@@ -2,6 +2,7 @@
 // event store and art generator the studio gets.
 import { factory, MemoryEventStore } from '../events';
 import { createStore, type KitStore } from '../kit';
+import { createGuideChat, type GuideChat } from '../guide';
 import { createStudio, type StudioController } from '../studio';
 import { findBridge, IpcEventStore, IpcImageGenerator, NoImageGenerator, readAppVersion, readStorePath } from './bridge';
 import { loadLang, saveLang } from './language';
@@ -16,9 +17,6 @@ export interface AppUpdate {
   start(): () => void;
   install(): Promise<void>;
 }
-
-/** The guide chat is not built yet; the layout keeps a place for it. */
-export type GuideChat = null;
 
 export interface Composition {
   readonly studio: StudioController;
@@ -56,5 +54,5 @@ export function compose(scope: object = globalThis): Composition {
     runtime: bridge ? 'desktop' : 'browser',
     ...(bridge ? { storePath: () => readStorePath(bridge) } : {}),
   });
-  return { studio, guideChat: null, appUpdate: createAppUpdate(() => readAppVersion(bridge)) };
+  return { studio, guideChat: createGuideChat({ createStore, factory: ids }), appUpdate: createAppUpdate(() => readAppVersion(bridge)) };
 }

@@ -18,7 +18,9 @@ import {
 import { ReaderView } from '../reader';
 import { StagesPane } from '../stages';
 import { clampSidebarWidth, SIDEBAR_DEFAULT, togglesSidebar } from './sidebar';
-import { ChatPaneSlot, GuidePanelSlot, GuideToggleSlot } from './slots';
+import { ChatPaneSlot } from './slots';
+import type { GuideChat } from '../../../guide';
+import { PersonaProvider, StudioGuidePanel, StudioGuideToggle } from '../guide';
 import { WorkHeader } from './WorkHeader';
 import { WorkSidebar } from './WorkSidebar';
 
@@ -35,7 +37,7 @@ export interface AppUpdateLike {
 
 export interface StudioLayoutProps {
   readonly studio: StudioController;
-  readonly guideChat: unknown;
+  readonly guideChat: GuideChat;
   readonly appUpdate: AppUpdateLike;
   /** The works the sidebar lists; the compiled-in ones unless given. */
   readonly works?: readonly Work[];
@@ -78,6 +80,7 @@ export function StudioLayout({ studio, guideChat, appUpdate, works = laidOutWork
 
   return (
     <LocaleProvider locale={state.lang}>
+      <PersonaProvider>
       <UpdateBanner state={update} onInstall={() => void appUpdate.install()} />
       <AppFrame collapsed={collapsed} sidebarWidth={width} sidebar={sidebar}>
         <div className={state.chat ? 'stage' : 'stage no-chat'}>
@@ -85,14 +88,15 @@ export function StudioLayout({ studio, guideChat, appUpdate, works = laidOutWork
             state={state}
             actions={studio}
             openSidebar={collapsed ? <SidebarToggle action="open" onClick={() => setCollapsed(false)} /> : undefined}
-            guideToggle={<GuideToggleSlot guideChat={guideChat} />}
+            guideToggle={<StudioGuideToggle guideChat={guideChat} />}
           />
           {state.chat && <ChatPaneSlot state={state} actions={studio} />}
           <StagesPane state={state} actions={studio} />
         </div>
       </AppFrame>
       <ReaderView state={state} actions={studio} />
-      <GuidePanelSlot guideChat={guideChat} stage={state.stage} onHandoff={(text) => void studio.say(text)} />
+      <StudioGuidePanel guideChat={guideChat} stage={state.stage} say={studio.say} />
+      </PersonaProvider>
     </LocaleProvider>
   );
 }

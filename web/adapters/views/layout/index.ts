@@ -4,4 +4,4 @@ export { WorkHeader, type WorkHeaderProps } from './WorkHeader';
 export { WorkSidebar, type WorkSidebarProps } from './WorkSidebar';
 export { clampSidebarWidth, togglesSidebar, SIDEBAR_DEFAULT, SIDEBAR_MIN, SIDEBAR_MAX } from './sidebar';
 export { splitBadge, panelCount, type SplitBadge } from './split';
-export { ChatPaneSlot, GuidePanelSlot, GuideToggleSlot, type GuidePanelSlotProps } from './slots';
+export { ChatPaneSlot } from './slots';

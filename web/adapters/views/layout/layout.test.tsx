@@ -1,6 +1,7 @@
 import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it } from 'vitest';
-import type { Event } from '../../../events';
+import { factory, type Event } from '../../../events';
+import { createGuideChat } from '../../../guide';
 import { createStore } from '../../../kit';
 import type { StudioState } from '../../../studio';
 import { harness } from '../../../studio/testing';
@@ -89,7 +90,10 @@ describe('studio layout', () => {
     studio.state.update((s) => ({ ...s, ...extra }));
     const appUpdate = { state: createStore(update), start: () => () => {}, install: () => {} };
     return renderToStaticMarkup(
-      <StudioLayout studio={studio} guideChat={null} appUpdate={appUpdate} works={[studio.state.getState().nemu]} />,
+      <StudioLayout
+        studio={studio}
+        guideChat={createGuideChat({ createStore, factory: factory() })}
+        appUpdate={appUpdate} works={[studio.state.getState().nemu]} />,
     );
   }
 
