@@ -236,6 +236,9 @@ int run_exec(int argc, char** argv) {
     record.image_data_url("call_img_2", image);
   } else if (scenario == "refusal") {
     record.assistant("申し訳ありませんが、このご依頼の画像はお作りできません。");
+    // A failed exit with something said: the message stands, stderr is not used.
+    std::cerr << "error: the agent declined the request\n";
+    return 1;
   } else if (scenario == "assistant") {
     record.assistant("I sketched the layout in words instead of drawing it.");
   } else if (scenario == "rate-limit") {
