@@ -141,6 +141,8 @@ StoreResult<SqliteEventStore> SqliteEventStore::open(const std::string& path) {
   if (const int rc = sqlite3_busy_timeout(db.get(), kBusyTimeoutMs); rc != SQLITE_OK) {
     return failed(db.last_error());
   }
+  // A newer version's file is refused before WAL rewrites its header.
+  if (auto refused = schema::refuse_newer(db); !refused) return std::move(refused).error();
   // The answered journal mode is not examined; only a failing statement counts.
   if (auto wal = db.exec("PRAGMA journal_mode = WAL"); !wal) return failed(wal.error());
   return init(std::move(connection).value());

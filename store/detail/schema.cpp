@@ -53,7 +53,7 @@ sqlite::Outcome<std::int64_t> user_version(const sqlite::Connection& db) {
 
 }  // namespace
 
-StoreResult<void> ensure(const sqlite::Connection& db) {
+StoreResult<void> refuse_newer(const sqlite::Connection& db) {
   const auto version = user_version(db);
   if (!version) return failed(version.error());
   const std::int64_t v = version.value();
@@ -61,6 +61,14 @@ StoreResult<void> ensure(const sqlite::Connection& db) {
     return StoreError::failed(texts::kNewerBefore + std::to_string(v) + texts::kNewerMiddle +
                               std::to_string(kVersion) + texts::kNewerAfter);
   }
+  return {};
+}
+
+StoreResult<void> ensure(const sqlite::Connection& db) {
+  if (auto refused = refuse_newer(db); !refused) return refused;
+  const auto version = user_version(db);
+  if (!version) return failed(version.error());
+  const std::int64_t v = version.value();
   if (v == kVersion) return {};
   // Below 1, negative included: a database written by something else may hold a
   // negative version and no tables, so the script runs for every v < 1.

@@ -13,6 +13,9 @@ extern const char* const kScript;
 
 // Refuses a newer version without touching the file; gives an older one the
 // schema and version 1.
+// Refuses a database written by a newer version; reads only.
+StoreResult<void> refuse_newer(const sqlite::Connection& db);
+
 StoreResult<void> ensure(const sqlite::Connection& db);
 
 }  // namespace morv::schema

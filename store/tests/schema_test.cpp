@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace morv {
 namespace {
@@ -80,8 +81,15 @@ TEST(Schema, ANewerVersionIsRefusedAndLeftUntouched) {
   TempDir dir;
   const std::string path = dir.file("events.sqlite3");
   ASSERT_TRUE(raw(path).exec("PRAGMA user_version = 2"));
+  const auto bytes_of = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = bytes_of();
   const auto store = SqliteEventStore::open(path);
   ASSERT_FALSE(store.ok());
+  // Not even the journal mode in the header changes for a newer program's file.
+  EXPECT_EQ(bytes_of(), before);
   EXPECT_EQ(store_error_text(store.error()),
             std::string(texts::kNewerBefore) + "2" + texts::kNewerMiddle + "1" + texts::kNewerAfter);
   EXPECT_NE(store_error_text(store.error()).find("user_version=2 > 1"), std::string::npos);
