@@ -18,7 +18,7 @@ import {
 import { ReaderView } from '../reader';
 import { StagesPane } from '../stages';
 import { clampSidebarWidth, SIDEBAR_DEFAULT, togglesSidebar } from './sidebar';
-import { ChatPaneSlot } from './slots';
+import { StudioChatPane } from '../chat';
 import type { GuideChat } from '../../../guide';
 import { PersonaProvider, StudioGuidePanel, StudioGuideToggle } from '../guide';
 import { WorkHeader } from './WorkHeader';
@@ -90,7 +90,7 @@ export function StudioLayout({ studio, guideChat, appUpdate, works = laidOutWork
             openSidebar={collapsed ? <SidebarToggle action="open" onClick={() => setCollapsed(false)} /> : undefined}
             guideToggle={<StudioGuideToggle guideChat={guideChat} />}
           />
-          {state.chat && <ChatPaneSlot state={state} actions={studio} />}
+          {state.chat && <StudioChatPane state={state} actions={studio} />}
           <StagesPane state={state} actions={studio} />
         </div>
       </AppFrame>

@@ -4,4 +4,3 @@ export { WorkHeader, type WorkHeaderProps } from './WorkHeader';
 export { WorkSidebar, type WorkSidebarProps } from './WorkSidebar';
 export { clampSidebarWidth, togglesSidebar, SIDEBAR_DEFAULT, SIDEBAR_MIN, SIDEBAR_MAX } from './sidebar';
 export { splitBadge, panelCount, type SplitBadge } from './split';
-export { ChatPaneSlot } from './slots';

@@ -7,7 +7,7 @@ import { storyOf } from '../../../works';
 import { InlineText } from '../InlineText';
 import { SpreadView } from '../page';
 import { PressPane } from '../press';
-import { ArtPaneSlot } from './ArtPaneSlot';
+import { ArtPane } from '../art';
 import { CheckSection } from './CheckSection';
 import { DocumentStage } from './DocumentStage';
 import { RecordList } from './EventRow';
@@ -80,7 +80,7 @@ export function StagesPane({ state, actions, story }: StagesPaneProps) {
         {view === 'check' && page && <CheckSection state={state} actions={actions} page={page} />}
         {view === 'tree' && page && <PanelList state={state} actions={actions} page={page} />}
         {view === 'letter' && <LetteringPane state={state} actions={actions} />}
-        {view === 'art' && <ArtPaneSlot state={state} actions={actions} rough={state.stage === 'rough'} />}
+        {view === 'art' && <ArtPane state={state} actions={actions} rough={state.stage === 'rough'} />}
         <SelectedPanelCard state={state} />
         <RecordList events={state.events} lang={lang} />
       </div>

@@ -9,7 +9,6 @@ export { SelectedPanelCard, panelFacts } from './SelectedPanel';
 export { PanelList, panelRowText } from './PanelList';
 export { CheckSection } from './CheckSection';
 export { TabStrip, TAB_SCROLL } from './TabStrip';
-export { ArtPaneSlot, type ArtPaneSlotProps } from './ArtPaneSlot';
 export { canRecord, reasonKey, reasonStep, CLOSED_REASON, type ReasonField, type ReasonStep } from './reason';
 export { pageLetters, textEdit, typeChips, tailChips, type PageLetter, type Chip } from './letters';
 export type { PaneProps } from './props';
