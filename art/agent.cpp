@@ -77,10 +77,10 @@ Result<GenerateOutcome> generate(const GenerateOptions& options) {
   for (const auto& ref : options.refs) {
     if (const auto bytes = read_whole(ref)) reference_hashes.insert(sha256_of(*bytes));
   }
-  const ProcessSpec spec{kAgentProgram, agent_args(options), options.work_dir, agent_env(own_environment())};
+  const ProcessSpec launch{kAgentProgram, agent_args(options), options.work_dir, agent_env(own_environment())};
 
   const WallTime start = std::chrono::system_clock::now();
-  ProcessEnd end = run_piped(spec, options.prompt);
+  ProcessEnd end = run_piped(launch, options.prompt);
   if (std::holds_alternative<NotStarted>(end)) {
     return GenerateOutcome{NotGenerated{"unavailable", "", std::nullopt}};
   }

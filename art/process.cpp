@@ -105,7 +105,7 @@ bool Child::wait(int& status) {
   }
 }
 
-ProcessEnd run_piped(const ProcessSpec& spec, std::string_view input) {
+ProcessEnd run_piped(const ProcessSpec& launch, std::string_view input) {
   const SigpipeBlock no_sigpipe;
   Fd in_r, in_w, out_r, out_w, err_r, err_w;
   if (!make_pipe(in_r, in_w) || !make_pipe(out_r, out_w) || !make_pipe(err_r, err_w)) {
@@ -115,15 +115,15 @@ ProcessEnd run_piped(const ProcessSpec& spec, std::string_view input) {
   posix_spawn_file_actions_adddup2(&setup.actions, in_r.get(), 0);
   posix_spawn_file_actions_adddup2(&setup.actions, out_w.get(), 1);
   posix_spawn_file_actions_adddup2(&setup.actions, err_w.get(), 2);
-  posix_spawn_file_actions_addchdir_np(&setup.actions, spec.cwd.c_str());
+  posix_spawn_file_actions_addchdir_np(&setup.actions, launch.cwd.c_str());
 
-  std::vector<std::string> argv_items{spec.program};
-  argv_items.insert(argv_items.end(), spec.args.begin(), spec.args.end());
+  std::vector<std::string> argv_items{launch.program};
+  argv_items.insert(argv_items.end(), launch.args.begin(), launch.args.end());
   auto argv = c_strings(argv_items);
-  auto envp = c_strings(spec.env);
+  auto envp = c_strings(launch.env);
   pid_t pid = -1;
   // posix_spawnp searches the caller's PATH and reports a failed exec here.
-  if (::posix_spawnp(&pid, spec.program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data()) != 0) {
+  if (::posix_spawnp(&pid, launch.program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data()) != 0) {
     return NotStarted{};
   }
   Child child(pid);

@@ -32,7 +32,7 @@ struct NotStarted {};
 // handling. The child never outlives the call.
 using ProcessEnd = std::variant<Finished, NotStarted, Failure>;
 
-ProcessEnd run_piped(const ProcessSpec& spec, std::string_view input);
+ProcessEnd run_piped(const ProcessSpec& launch, std::string_view input);
 
 // Runs `program` with `args`, output to /dev/null, inheriting everything else;
 // true when it started and exited with status 0.
