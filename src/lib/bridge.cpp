@@ -2,6 +2,7 @@
 
 #include "src/lib/args.hpp"
 #include "src/lib/envelope.hpp"
+#include "src/updater/operations.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -34,6 +35,10 @@ void Bridge::handle(std::string_view message, std::function<void(std::string)> s
   const auto& allowed = config_.allowed_operations;
   if (std::find(allowed.begin(), allowed.end(), name) != allowed.end()) {
     if (name == "app_version") return answer(Json(config_.identity.version));
+    if (updater::dispatch_operation(name, args, state_.find<updater::Updater>(), worker_,
+                                    [answer](Result<Json> result) { answer(result); })) {
+      return;
+    }
   }
   bool handled = dispatch_command(name, args, CommandContext{state_, worker_},
                                   [answer](Result<Json> result) { answer(result); });

@@ -1,6 +1,7 @@
 #include "src/lib/config.hpp"
 
 #include "src/lib/build_settings.hpp"
+#include "src/updater/operations.hpp"
 
 namespace morv {
 
@@ -25,6 +26,8 @@ AppConfig build_config(AssetTable assets) {
       .icon_name = "app.morvelta.desktop",
   };
   config.allowed_operations = {"app_version"};
+  // The updater's check and install and the process restart.
+  for (auto name : updater::operation_names()) config.allowed_operations.emplace_back(name);
   config.update = UpdateChannel{
       .endpoint = build_settings::update_endpoint,
       .pubkey = build_settings::update_pubkey,

@@ -6,6 +6,7 @@
 #include "src/lib/gtask_worker.hpp"
 #include "src/lib/shell/host_window.hpp"
 #include "src/lib/startup.hpp"
+#include "src/updater/updater.hpp"
 
 #include <csignal>
 #include <iostream>
@@ -45,6 +46,11 @@ void activate(GtkApplication* app, gpointer data) {
   if (auto error = run_setup(host.config.identity.identifier, resolver, host.state)) {
     return fail_start(host, G_APPLICATION(app), "準備に失敗した: " + *error);
   }
+  host.state.manage(std::make_shared<updater::Updater>(updater::Settings{
+      .endpoint = host.config.update.endpoint,
+      .pubkey = host.config.update.pubkey,
+      .current_version = host.config.identity.version,
+  }));
   auto places = app_places(*resolver.user_data_dir() / host.config.identity.identifier, resolver.home_dir());
   host.bridge = std::make_unique<Bridge>(host.config, host.state, host.worker);
   WebKitWebView* view = host.window->attach_view(places, *host.bridge);

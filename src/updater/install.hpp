@@ -1,0 +1,43 @@
+#pragma once
+// Replacing the executable: the new file is written beside it, made durable and
+// renamed over it, so the program on disk is always whole, old or new.
+#include "src/updater/minisign.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace morv::updater {
+
+// A file being written next to `target`, private to the user and not
+// executable until it is committed; removed when it is not.
+class StagedFile {
+ public:
+  static Parsed<std::unique_ptr<StagedFile>> beside(const std::filesystem::path& target);
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  // Empty, or why the bytes could not be written.
+  std::string write(std::span<const std::uint8_t> bytes);
+  // Flushes, takes the target's permissions and renames over it. Empty or why not.
+  std::string commit();
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  StagedFile(std::filesystem::path target, std::filesystem::path path, int fd)
+      : target_(std::move(target)), path_(std::move(path)), fd_(fd) {}
+
+  std::filesystem::path target_;
+  std::filesystem::path path_;
+  int fd_;
+  bool committed_ = false;
+};
+
+// The file this process was started from, as it was at start.
+std::filesystem::path running_executable();
+
+}  // namespace morv::updater

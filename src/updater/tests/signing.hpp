@@ -1,0 +1,31 @@
+#pragma once
+// Key pairs made at test time by the minisign tool; no secret key is ever
+// kept beyond the test's temporary directory.
+#include <filesystem>
+#include <string>
+
+namespace morv::updater::testing {
+
+bool have_minisign();
+
+class KeyPair {
+ public:
+  // A fresh unencrypted pair in `dir` under `name`.
+  KeyPair(const std::filesystem::path& dir, const std::string& name);
+
+  // Base64 of the public-key file, as the compiled-in setting holds it.
+  std::string public_key() const;
+  // Base64 of the .minisig file of `bytes`; `legacy` signs the whole file ("Ed").
+  std::string sign(const std::string& bytes, const std::string& trusted_comment = "morvelta test",
+                   bool legacy = false) const;
+
+ private:
+  std::filesystem::path dir_;
+  std::string name_;
+};
+
+std::string base64(const std::string& bytes);
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+
+}  // namespace morv::updater::testing

@@ -1,0 +1,259 @@
+// The whole update against a local server: check, download with progress,
+// signature checks before anything is installed, and the failures.
+#include "src/updater/updater.hpp"
+
+#include "src/tests/support.hpp"
+#include "src/updater/tests/signing.hpp"
+#include "src/updater/tests/test_server.hpp"
+
+#include <sys/stat.h>
+
+namespace morv::updater {
+namespace {
+
+using morv::testing::TempDir;
+using testing::Answer;
+using testing::KeyPair;
+using testing::read_file;
+
+constexpr const char* kOldProgram = "#!/bin/sh\necho old\n";
+const std::string kEndpoint = "/api/app/update/linux/x86_64/0.1.2";
+
+std::string package_bytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + 7) % 251);
+  return bytes;
+}
+
+class UpdaterFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing::have_minisign()) GTEST_SKIP() << "minisign is not installed";
+    keys.emplace(keys_dir.path(), "release");
+    program = app_dir.path() / "morvelta";
+    testing::write_file(program, kOldProgram);
+    chmod(program.c_str(), 0755);
+  }
+
+  Settings settings() {
+    return Settings{.endpoint = server.url("/api/app/update/{{target}}/{{arch}}/{{current_version}}"),
+                    .pubkey = keys->public_key(),
+                    .current_version = "0.1.2",
+                    .target = "linux",
+                    .arch = "x86_64",
+                    .executable = program,
+                    .max_package_bytes = 512ull << 20,
+                    .restart = {}};
+  }
+
+  // Serves a release of `package` signed as `signature`.
+  void offer(const std::string& package, const std::string& signature, Answer package_answer = {}) {
+    Json manifest{{"version", "0.2.0"},
+                  {"notes", "吹き出しが速くなった"},
+                  {"date", "2026-12-01T09:00:00Z"},
+                  {"url", server.url("/packages/morvelta-0.2.0")},
+                  {"signature", signature}};
+    server.answer(kEndpoint, Answer{200, manifest.dump(), true});
+    if (package_answer.body.empty() && package_answer.status == 200) package_answer.body = package;
+    server.answer("/packages/morvelta-0.2.0", package_answer);
+  }
+
+  std::int64_t checked_rid(Updater& updater) {
+    auto handle = updater.check(20000);
+    EXPECT_TRUE(handle.ok()) << handle.failure().value;
+    return handle.ok() && handle.value().is_object() ? handle.value()["rid"].get<std::int64_t>() : -1;
+  }
+
+  // Only the program itself is in its folder: nothing half-written is left.
+  void expect_untouched() {
+    EXPECT_EQ(read_file(program), kOldProgram);
+    std::size_t files = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(app_dir.path())) ++files;
+    EXPECT_EQ(files, 1u);
+  }
+
+  TempDir keys_dir;
+  TempDir app_dir;
+  std::optional<KeyPair> keys;
+  std::filesystem::path program;
+  testing::TestServer server;
+};
+
+TEST_F(UpdaterFlow, NoContentMeansNoUpdate) {
+  server.answer(kEndpoint, Answer{204, "", true});
+  Updater updater(settings());
+  auto answer = updater.check(20000);
+  ASSERT_TRUE(answer.ok()) << answer.failure().value;
+  EXPECT_TRUE(answer.value().is_null());
+  EXPECT_EQ(server.requested_paths(), std::vector<std::string>{kEndpoint});
+}
+
+TEST_F(UpdaterFlow, AFoundUpdateIsDescribedAndKeptForTheInstall) {
+  offer(package_bytes(10), keys->sign(package_bytes(10)));
+  Updater updater(settings());
+  auto answer = updater.check(20000);
+  ASSERT_TRUE(answer.ok()) << answer.failure().value;
+  EXPECT_EQ(answer.value(), (Json{{"rid", 1},
+                                  {"version", "0.2.0"},
+                                  {"currentVersion", "0.1.2"},
+                                  {"date", "2026-12-01T09:00:00Z"},
+                                  {"body", "吹き出しが速くなった"}}));
+}
+
+TEST_F(UpdaterFlow, InstallReplacesTheProgramAndReportsProgress) {
+  auto package = package_bytes(200000);
+  offer(package, keys->sign(package));
+  Updater updater(settings());
+  auto installed = updater.download_and_install(checked_rid(updater));
+  ASSERT_TRUE(installed.ok()) << installed.failure().value;
+
+  EXPECT_EQ(read_file(program), package);
+  struct stat info {};
+  stat(program.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 0777, 0755u);
+
+  auto events = updater.take_events();
+  ASSERT_EQ(events.size(), 3u) << events;  // neighbouring progress is summed
+  EXPECT_EQ(events[0], (Json{{"event", "Started"}, {"contentLength", 200000}}));
+  EXPECT_EQ(events[1], (Json{{"event", "Progress"}, {"chunkLength", 200000}}));
+  EXPECT_EQ(events[2], (Json{{"event", "Finished"}}));
+  EXPECT_EQ(updater.take_events(), Json::array());
+}
+
+TEST_F(UpdaterFlow, ProgressArrivesWhileTheDownloadRuns) {
+  auto package = package_bytes(300000);
+  offer(package, keys->sign(package), Answer{200, "", false});
+  Updater updater(settings());
+  auto rid = checked_rid(updater);
+  std::vector<Json> seen;
+  std::atomic<bool> done{false};
+  std::thread install([&] {
+    EXPECT_TRUE(updater.download_and_install(rid).ok());
+    done = true;
+  });
+  while (!done) {
+    for (auto& event : updater.take_events()) seen.push_back(event);
+  }
+  install.join();
+  for (auto& event : updater.take_events()) seen.push_back(event);
+
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_EQ(seen.front(), (Json{{"event", "Started"}})) << "no length was announced";
+  EXPECT_EQ(seen.back(), (Json{{"event", "Finished"}}));
+  std::uint64_t sum = 0;
+  for (std::size_t i = 1; i + 1 < seen.size(); ++i) {
+    EXPECT_EQ(seen[i]["event"], "Progress");
+    sum += seen[i]["chunkLength"].get<std::uint64_t>();
+  }
+  EXPECT_EQ(sum, package.size());
+}
+
+struct Refusal {
+  const char* name;
+  const char* says;
+};
+
+class UpdaterRefusals : public UpdaterFlow, public ::testing::WithParamInterface<Refusal> {
+ protected:
+  std::string signature_for(const std::string& package) {
+    std::string name = GetParam().name;
+    if (name == "OtherContent") return keys->sign(package + "x");
+    if (name == "OtherKey") return KeyPair(keys_dir.path(), "stranger").sign(package);
+    if (name == "Legacy") return keys->sign(package, "morvelta test", true);
+    if (name == "EditedComment") return edited_comment(keys->sign(package));
+    if (name == "NotBase64") return "%%%";
+    return keys->sign(package);
+  }
+
+  // The same signature with its trusted comment changed after signing.
+  static std::string edited_comment(const std::string& base64_signature) {
+    std::vector<unsigned char> raw(base64_signature.size());
+    std::size_t length = 0;
+    sodium_base642bin(raw.data(), raw.size(), base64_signature.data(), base64_signature.size(), nullptr, &length,
+                      nullptr, sodium_base64_VARIANT_ORIGINAL);
+    std::string text(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(length));
+    auto at = text.find("morvelta test");
+    text.replace(at, 13, "morvelta TEST");
+    return testing::base64(text);
+  }
+};
+
+TEST_P(UpdaterRefusals, InstallNothing) {
+  std::string name = GetParam().name;
+  auto package = name == "EmptyPackage" ? std::string() : package_bytes(5000);
+  Answer package_answer{};
+  if (name == "MissingPackage") package_answer = Answer{404, "gone", true};
+  offer(package, signature_for(package), package_answer);
+  auto chosen = settings();
+  if (name == "TooBig") chosen.max_package_bytes = 4096;
+  Updater updater(chosen);
+
+  auto installed = updater.download_and_install(checked_rid(updater));
+  ASSERT_FALSE(installed.ok());
+  auto why = installed.failure().value.get<std::string>();
+  EXPECT_NE(why.find(GetParam().says), std::string::npos) << why;
+  expect_untouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, UpdaterRefusals,
+                         ::testing::Values(Refusal{"OtherContent", "署名が合わない"},
+                                           Refusal{"OtherKey", "別の鍵で署名されている"},
+                                           Refusal{"EditedComment", "信頼済みコメントの署名が合わない"},
+                                           Refusal{"Legacy", "旧式の署名"},
+                                           Refusal{"NotBase64", "Base64"},
+                                           Refusal{"MissingPackage", "HTTP 404"},
+                                           Refusal{"EmptyPackage", "空"},
+                                           Refusal{"TooBig", "大きすぎる"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(UpdaterFlow, AnUnknownHandleIsRefused) {
+  Updater updater(settings());
+  auto installed = updater.download_and_install(7);
+  ASSERT_FALSE(installed.ok());
+  EXPECT_NE(installed.failure().value.get<std::string>().find("見つかっていない"), std::string::npos);
+  expect_untouched();
+}
+
+TEST_F(UpdaterFlow, AServerThatIsDownIsAClearCheckFailure) {
+  auto chosen = settings();
+  chosen.endpoint = "http://127.0.0.1:" + std::to_string(testing::closed_port()) + "/api/app/update/{{target}}";
+  Updater updater(chosen);
+  auto answer = updater.check(20000);
+  ASSERT_FALSE(answer.ok());
+  EXPECT_NE(answer.failure().value.get<std::string>().find("繋がらない"), std::string::npos) << answer.failure().value;
+}
+
+TEST_F(UpdaterFlow, AServerErrorIsACheckFailure) {
+  server.answer(kEndpoint, Answer{500, "oops", true});
+  Updater updater(settings());
+  auto answer = updater.check(20000);
+  ASSERT_FALSE(answer.ok());
+  EXPECT_NE(answer.failure().value.get<std::string>().find("HTTP 500"), std::string::npos) << answer.failure().value;
+}
+
+TEST_F(UpdaterFlow, ACheckThatFindsNothingForgetsTheEarlierUpdate) {
+  offer(package_bytes(10), keys->sign(package_bytes(10)));
+  Updater updater(settings());
+  auto rid = checked_rid(updater);
+  server.answer(kEndpoint, Answer{204, "", true});
+  ASSERT_TRUE(updater.check(20000).ok());
+  EXPECT_FALSE(updater.download_and_install(rid).ok());
+  expect_untouched();
+}
+
+TEST_F(UpdaterFlow, RestartRunsTheInstalledProgram) {
+  std::filesystem::path started;
+  auto chosen = settings();
+  chosen.restart = [&](const std::filesystem::path& path) {
+    started = path;
+    return std::string("no exec in tests");
+  };
+  Updater updater(chosen);
+  auto answer = updater.restart();
+  EXPECT_EQ(started, program);
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.failure().value, "再起動できない: no exec in tests");
+}
+
+}  // namespace
+}  // namespace morv::updater

@@ -1,0 +1,168 @@
+#include "src/updater/updater.hpp"
+
+#include "src/updater/http.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace morv::updater {
+
+namespace {
+
+constexpr std::size_t kMaxManifestBytes = 1 << 20;
+
+// Resets the install flag however the install ends.
+struct InstallingFlag {
+  std::mutex& mutex;
+  bool& flag;
+  ~InstallingFlag() {
+    std::lock_guard lock(mutex);
+    flag = false;
+  }
+};
+
+}  // namespace
+
+Updater::Updater(Settings settings) : settings_(std::move(settings)) {
+  if (!settings_.restart) settings_.restart = exec_program;
+}
+
+Result<Json> Updater::check(long timeout_ms) {
+  auto url = endpoint_url(settings_.endpoint, settings_.target, settings_.arch, settings_.current_version);
+  std::string body;
+  bool too_big = false;
+  HttpOptions options{.timeout_ms = timeout_ms, .on_start = {}, .on_bytes = [&](std::span<const std::uint8_t> bytes) {
+                        if (body.size() + bytes.size() > kMaxManifestBytes) return !(too_big = true);
+                        body.append(bytes.begin(), bytes.end());
+                        return true;
+                      }};
+  auto status = http_get(url, options);
+  if (too_big) return Failure::text("更新情報が大きすぎる");
+  if (auto* why = std::get_if<std::string>(&status)) return Failure::text(*why);
+  if (std::get<long>(status) == 204) {
+    std::lock_guard lock(mutex_);
+    kept_.reset();
+    return Json(nullptr);
+  }
+  if (std::get<long>(status) != 200) {
+    return Failure::text(url + " が HTTP " + std::to_string(std::get<long>(status)) + " を返した");
+  }
+  auto manifest = read_manifest(body, settings_.current_version);
+  if (auto* why = std::get_if<std::string>(&manifest)) return Failure::text(*why);
+
+  auto& release = std::get<std::optional<Release>>(manifest);
+  std::lock_guard lock(mutex_);
+  kept_.reset();
+  if (!release) return Json(nullptr);
+  auto rid = next_rid_++;
+  Json handle{{"rid", rid},
+              {"version", release->version},
+              {"currentVersion", settings_.current_version},
+              {"date", release->date ? Json(*release->date) : Json(nullptr)},
+              {"body", release->notes ? Json(*release->notes) : Json(nullptr)}};
+  kept_.emplace(rid, std::move(*release));
+  return handle;
+}
+
+Result<Json> Updater::download_and_install(std::int64_t rid) {
+  Release release;
+  {
+    std::lock_guard lock(mutex_);
+    if (!kept_ || kept_->first != rid) return Failure::text("この更新は見つかっていない（先に確かめること）");
+    if (installing_) return Failure::text("更新をすでに入れているところ");
+    installing_ = true;
+    release = kept_->second;
+    events_.clear();
+  }
+  InstallingFlag flag{mutex_, installing_};
+  if (auto why = install(release); !why.empty()) return Failure::text(why);
+  queue(Json{{"event", "Finished"}});
+  std::lock_guard lock(mutex_);
+  if (kept_ && kept_->first == rid) kept_.reset();
+  return Json(nullptr);
+}
+
+std::string Updater::install(const Release& release) {
+  // Both are read before a byte is fetched: a bad key or signature file stops here.
+  auto key = parse_public_key(settings_.pubkey);
+  if (auto* why = std::get_if<std::string>(&key)) return "組み込みの" + *why;
+  auto signature = parse_signature(release.signature);
+  if (auto* why = std::get_if<std::string>(&signature)) return *why;
+  if (settings_.executable.empty()) return "実行ファイルの場所が分からない";
+
+  auto staged = StagedFile::beside(settings_.executable);
+  if (auto* why = std::get_if<std::string>(&staged)) return *why;
+  auto& file = *std::get<std::unique_ptr<StagedFile>>(staged);
+
+  Prehash digest;
+  std::uint64_t received = 0;
+  std::string stop_reason;
+  HttpOptions options{
+      .timeout_ms = 0,
+      .on_start = [&](std::optional<std::uint64_t> length) {
+        Json started{{"event", "Started"}};
+        if (length) started["contentLength"] = *length;
+        queue(std::move(started));
+      },
+      .on_bytes = [&](std::span<const std::uint8_t> bytes) {
+        received += bytes.size();
+        if (received > settings_.max_package_bytes) {
+          stop_reason = "更新が大きすぎる（" + std::to_string(settings_.max_package_bytes) + " バイトまで）";
+          return false;
+        }
+        if (stop_reason = file.write(bytes); !stop_reason.empty()) return false;
+        digest.update(bytes);
+        queue(Json{{"event", "Progress"}, {"chunkLength", bytes.size()}});
+        return true;
+      }};
+  auto status = http_get(release.url, options);
+  if (!stop_reason.empty()) return stop_reason;
+  if (auto* why = std::get_if<std::string>(&status)) return *why;
+  if (std::get<long>(status) != 200) {
+    return release.url + " が HTTP " + std::to_string(std::get<long>(status)) + " を返した";
+  }
+  if (received == 0) return "更新が空だった";
+
+  auto refused = verify(std::get<PublicKey>(key), std::get<Signature>(signature), digest.finish());
+  if (!refused.empty()) return refused;
+  return file.commit();
+}
+
+void Updater::queue(Json event) {
+  std::lock_guard lock(mutex_);
+  events_.push_back(std::move(event));
+}
+
+Json Updater::take_events() {
+  std::vector<Json> events;
+  {
+    std::lock_guard lock(mutex_);
+    events.swap(events_);
+  }
+  Json out = Json::array();
+  for (auto& event : events) {
+    bool progress = event["event"] == "Progress";
+    if (progress && !out.empty() && out.back()["event"] == "Progress") {
+      out.back()["chunkLength"] = out.back()["chunkLength"].get<std::uint64_t>() + event["chunkLength"].get<std::uint64_t>();
+    } else {
+      out.push_back(std::move(event));
+    }
+  }
+  return out;
+}
+
+Result<Json> Updater::restart() {
+  if (settings_.executable.empty()) return Failure::text("実行ファイルの場所が分からない");
+  return Failure::text("再起動できない: " + settings_.restart(settings_.executable));
+}
+
+std::string exec_program(const std::filesystem::path& executable) {
+  std::string path = executable.string();
+  char* argv[] = {path.data(), nullptr};
+  execv(path.c_str(), argv);
+  return std::strerror(errno);
+}
+
+}  // namespace morv::updater

@@ -1,0 +1,66 @@
+#pragma once
+// The updater: asks the update service for a newer release, and downloads,
+// verifies and installs it over the running executable. Checks and installs
+// run on worker threads; their progress is queued for the page to collect.
+#include "src/lib/result.hpp"
+#include "src/updater/install.hpp"
+#include "src/updater/manifest.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morv::updater {
+
+struct Settings {
+  std::string endpoint;  // template with {{target}}, {{arch}}, {{current_version}}
+  std::string pubkey;    // Base64 of a minisign public-key file
+  std::string current_version;
+  std::string target = "linux";
+  std::string arch = host_arch();
+  std::filesystem::path executable = running_executable();  // replaced by an install
+  std::uint64_t max_package_bytes = 512ull << 20;
+  // Starts `executable` in place of this process; returns only on failure, with why.
+  std::function<std::string(const std::filesystem::path&)> restart;
+};
+
+class Updater {
+ public:
+  explicit Updater(Settings settings);
+
+  // Null when the running version is current, else the update handle
+  // {rid, version, currentVersion, date, body}; `rid` names it for the install.
+  Result<Json> check(long timeout_ms);
+
+  // Downloads the release that `rid` names, checks its signature and only then
+  // installs it. Queues {"event":"Started","contentLength"?}, any number of
+  // {"event":"Progress","chunkLength"} and {"event":"Finished"}. Answers null.
+  Result<Json> download_and_install(std::int64_t rid);
+
+  // The queued events since the last call, in order, neighbouring "Progress"
+  // events summed into one.
+  Json take_events();
+
+  // Runs the installed program in place of this one; answers only on failure.
+  Result<Json> restart();
+
+ private:
+  void queue(Json event);
+  std::string install(const Release& release);
+
+  Settings settings_;
+  std::mutex mutex_;
+  std::int64_t next_rid_ = 1;
+  std::optional<std::pair<std::int64_t, Release>> kept_;
+  bool installing_ = false;
+  std::vector<Json> events_;
+};
+
+// execv of `executable` with no arguments; the text of why it failed.
+std::string exec_program(const std::filesystem::path& executable);
+
+}  // namespace morv::updater
