@@ -61,6 +61,8 @@ struct ReadCase {
   const char* refusal;  // a part of the refusal message
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class EventReader : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(EventReader, ReadsOrRefuses) {
@@ -106,6 +108,8 @@ struct ActorCase {
   const char* written;
   const char* refusal;
 };
+
+void PrintTo(const ActorCase& c, std::ostream* os) { *os << c.name; }
 
 class ActorReader : public ::testing::TestWithParam<ActorCase> {};
 

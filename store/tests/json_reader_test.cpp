@@ -27,6 +27,8 @@ struct TextCase {
   std::string text;
 };
 
+void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+
 class ReadHere : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(ReadHere, GivesWhatTheGeneralReaderGives) {

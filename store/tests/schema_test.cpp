@@ -49,6 +49,8 @@ struct VersionCase {
   bool with_tables;
 };
 
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
+
 class OlderVersions : public ::testing::TestWithParam<VersionCase> {};
 
 // Zero with the tables in place (a start that stopped before the version was
@@ -112,6 +114,8 @@ struct ChangeCase {
   const char* sql;
   const char* refusal;  // nullptr: the change passes
 };
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
 
 class AppendOnly : public ::testing::TestWithParam<ChangeCase> {};
 

@@ -89,6 +89,8 @@ struct DuplicateCase {
   std::vector<std::string> reported;
 };
 
+void PrintTo(const DuplicateCase& c, std::ostream* os) { *os << c.name; }
+
 class Duplicates : public Store, public ::testing::WithParamInterface<DuplicateCase> {};
 
 TEST_P(Duplicates, ABatchWithAStoredIdWritesNothing) {
@@ -182,6 +184,8 @@ struct BadRowCase {
   const char* insert;
   const char* message;
 };
+
+void PrintTo(const BadRowCase& c, std::ostream* os) { *os << c.name; }
 
 class RowsFromElsewhere : public Store, public ::testing::WithParamInterface<BadRowCase> {};
 

@@ -15,6 +15,8 @@ struct ErrorCase {
   const char* json;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
 class StoreErrorForms : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(StoreErrorForms, TextAndJson) {

@@ -13,6 +13,8 @@ struct Utf8Case {
   std::string repaired;
 };
 
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
+
 class Utf8 : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8, ChecksAndRepairs) {
@@ -42,6 +44,8 @@ struct BlankCase {
   std::string text;
   bool blank;
 };
+
+void PrintTo(const BlankCase& c, std::ostream* os) { *os << c.name; }
 
 class Blank : public ::testing::TestWithParam<BlankCase> {};
 

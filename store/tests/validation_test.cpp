@@ -21,6 +21,8 @@ struct BatchCase {
   std::vector<std::string> problems;
 };
 
+void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
+
 class BatchProblems : public ::testing::TestWithParam<BatchCase> {};
 
 TEST_P(BatchProblems, ListsEveryProblemInOrder) {
