@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,8 +28,11 @@ void run_in_thread(GTask* task, gpointer, gpointer data, GCancellable*) {
   g_task_return_boolean(task, TRUE);
 }
 
-void finished(GObject*, GAsyncResult* result, gpointer) {
-  auto* job = static_cast<Job*>(g_task_get_task_data(G_TASK(result)));
+// The job is freed here, on the main thread: GLib may drop its last hold on the
+// task in the pool thread, and what a reply holds (the page's pending call)
+// must not be released there.
+void finished(GObject*, GAsyncResult*, gpointer data) {
+  std::unique_ptr<Job> job(static_cast<Job*>(data));
   try {
     job->reply(job->answer ? std::move(*job->answer)
                            : Result<Json>(Failure::text("作業スレッドが答えなかった")));
@@ -41,8 +45,8 @@ void finished(GObject*, GAsyncResult* result, gpointer) {
 
 void GTaskWorker::spawn(std::function<Result<Json>()> job, Reply reply) {
   auto* data = new Job{std::move(job), std::move(reply), std::nullopt};
-  GTask* task = g_task_new(nullptr, nullptr, finished, nullptr);
-  g_task_set_task_data(task, data, [](gpointer p) { delete static_cast<Job*>(p); });
+  GTask* task = g_task_new(nullptr, nullptr, finished, data);
+  g_task_set_task_data(task, data, nullptr);
   g_task_run_in_thread(task, run_in_thread);
   g_object_unref(task);
 }

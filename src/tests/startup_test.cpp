@@ -5,6 +5,9 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <thread>
 
 namespace morv {
@@ -61,6 +64,40 @@ TEST(GTaskWorker, RunsJobsOffTheMainThreadAndRepliesOnIt) {
     }
   }
   EXPECT_EQ(ok, 1);
+}
+
+// What a reply holds (the page's pending call, in the window) is released on
+// the main thread too, never by GLib's pool thread that drops the task last.
+TEST(GTaskWorker, ReleasesEachReplyOnTheMainThread) {
+  struct Held {
+    std::thread::id main;
+    std::atomic<int>& off_main;
+    std::atomic<int>& released;
+    ~Held() {
+      if (std::this_thread::get_id() != main) ++off_main;
+      ++released;
+    }
+  };
+  // Which thread drops a task last is a race, so many rounds give it room.
+  constexpr int kRounds = 20;
+  constexpr int kJobs = 200;
+  std::atomic<int> off_main{0}, released{0};
+  int replies = 0;
+  GTaskWorker worker;
+  for (int round = 1; round <= kRounds; ++round) {
+    for (int i = 0; i < kJobs; ++i) {
+      std::shared_ptr<Held> held(new Held{std::this_thread::get_id(), off_main, released});
+      worker.spawn([]() -> Result<Json> { return Json(nullptr); },
+                   [held, &replies](Result<Json>) { ++replies; });
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (released < round * kJobs && std::chrono::steady_clock::now() < deadline) {
+      g_main_context_iteration(nullptr, FALSE);
+    }
+  }
+  EXPECT_EQ(replies, kRounds * kJobs);
+  EXPECT_EQ(released, kRounds * kJobs);
+  EXPECT_EQ(off_main, 0);
 }
 
 }  // namespace
