@@ -85,7 +85,7 @@ Expected<EventRecord, ConversionError> event_from_row(const sqlite::Statement& r
   // The general reader says what is wrong, invalid UTF-8 included.
   try {
     event.payload = Json::parse(payload);
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {  // a syntax fault, or a number beyond a double
     return conversion(9, error.what());
   }
   return event;

@@ -210,6 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "INSERT INTO events (id, work_id, context, type, schema_version, at, actor_kind, payload) "
                    "VALUES ('x', 'w1', 'c', 't', 1, 'z', 'user', '{nope')",
                    "Conversion error from type Text at index: 9, [json.exception.parse_error"},
+        // Well-formed but beyond a double: the JSON reader refuses it with another error kind.
+        BadRowCase{"payload_number_out_of_range",
+                   "INSERT INTO events (id, work_id, context, type, schema_version, at, actor_kind, payload) "
+                   "VALUES ('x', 'w1', 'c', 't', 1, 'z', 'user', '[1e999]')",
+                   "Conversion error from type Text at index: 9, [json.exception.out_of_range.406]"},
         BadRowCase{"invalid_utf8_id",
                    "INSERT INTO events (id, work_id, context, type, schema_version, at, actor_kind, payload) "
                    "VALUES (CAST(X'FF41' AS TEXT), 'w1', 'c', 't', 1, 'z', 'user', '{}')",
