@@ -1,13 +1,15 @@
 // The studio's real window under Xvfb, started twice on one temporary home,
 // plus the failed starts: a database of a newer version, and no display.
 // Usage: node desktop_test.mjs <probe binary> <morvelta binary> <folder of probe scripts>
+//        <folder holding the stand-in agent `codex`>
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, rmSync, mkdirSync, existsSync, statSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { mkdtempSync, rmSync, mkdirSync, existsSync, statSync, readFileSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { delimiter, join } from 'node:path';
 
-const [probeBin, appBin, scripts] = process.argv.slice(2);
+const [probeBin, appBin, scripts, standInDir] = process.argv.slice(2);
 const root = mkdtempSync(join(tmpdir(), 'morv-desktop-'));
 let xvfb;
 let failures = 0;
@@ -64,8 +66,8 @@ function run(file, args, env, limitMs = 90000) {
   });
 }
 
-async function probe(display, home, script) {
-  const result = await run(probeBin, [join(scripts, script)], environment(display, home));
+async function probe(display, home, script, env = environment(display, home)) {
+  const result = await run(probeBin, [join(scripts, script)], env);
   const line = result.stdout.split('\n').find((l) => l.startsWith('PROBE'));
   assert.ok(line?.startsWith('PROBE '), `no probe result: ${JSON.stringify(result)}`);
   assert.equal(result.status, 0, result.stderr);
@@ -121,6 +123,28 @@ try {
     assert.deepEqual(second.loaded.map((e) => e.payload.why), ['見開きで十分']);
     assert.deepEqual(second.workIds, ['w-desktop']);
     assert.equal(second.lang, 'en');
+  });
+
+  await check('art: the stand-in agent draws, the image is stored by its sha256 and read back', async () => {
+    const artHome = join(root, 'art');
+    const env = environment(display, artHome);
+    env.PATH = `${standInDir}${delimiter}${env.PATH}`;
+    delete env.CODEX_HOME;
+    delete env.MORV_CODEX_SCENARIO;
+    const art = await probe(display, artHome, 'art_run.js', env);
+    assert.deepEqual(art.available, { resolved: true });
+    const outcome = art.generated.resolved;
+    assert.ok(outcome, `generate rejected: ${JSON.stringify(art.generated)}`);
+    assert.equal(outcome.ok, 'true', JSON.stringify(outcome));
+    assert.match(outcome.sha256, /^[0-9a-f]{64}$/);
+    const artDir = join(artHome, 'data', 'app.morvelta.desktop', 'art');
+    assert.deepEqual(readdirSync(artDir), [`${outcome.sha256}.png`]);
+    const bytes = readFileSync(join(artDir, `${outcome.sha256}.png`));
+    assert.equal(createHash('sha256').update(bytes).digest('hex'), outcome.sha256);
+    assert.equal(outcome.bytes, bytes.length);
+    assert.equal(art.read.resolved, `data:image/png;base64,${bytes.toString('base64')}`);
+    assert.deepEqual(art.missing, { resolved: null });
+    assert.ok(existsSync(join(artHome, 'home', '.codex', 'sessions')), 'the stand-in wrote no session record');
   });
 
   await check('a newer database ends the start with the store refusal, file kept', async () => {
