@@ -6,7 +6,10 @@
 #include "src/updater/tests/signing.hpp"
 #include "src/updater/tests/test_server.hpp"
 
+#include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace morv::updater {
 namespace {
@@ -253,6 +256,32 @@ TEST_F(UpdaterFlow, RestartRunsTheInstalledProgram) {
   EXPECT_EQ(started, program);
   ASSERT_FALSE(answer.ok());
   EXPECT_EQ(answer.failure().value, "再起動できない: no exec in tests");
+}
+
+// The real restart, in a child process: after an install it runs the new
+// program from the path, not the replaced file this process was started from.
+TEST_F(UpdaterFlow, RestartAfterAnInstallRunsTheNewProgram) {
+  auto marker = app_dir.path().parent_path() / (app_dir.path().filename().string() + ".marker");
+  auto package = "#!/bin/sh\necho new > '" + marker.string() + "'\n";
+  offer(package, keys->sign(package));
+  Updater updater(settings());
+  ASSERT_TRUE(updater.download_and_install(checked_rid(updater)).ok());
+
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    exec_program(program);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(read_file(marker), "new\n");
+  std::filesystem::remove(marker);
+}
+
+TEST(Restart, AProgramThatCannotRunSaysWhy) {
+  EXPECT_EQ(exec_program("/nonexistent/morvelta"), std::strerror(ENOENT));
 }
 
 }  // namespace
