@@ -16,6 +16,9 @@
 
 namespace morv::updater {
 
+// execv of `executable` with no arguments; the text of why it failed.
+std::string exec_program(const std::filesystem::path& executable);
+
 struct Settings {
   std::string endpoint;  // template with {{target}}, {{arch}}, {{current_version}}
   std::string pubkey;    // Base64 of a minisign public-key file
@@ -25,7 +28,7 @@ struct Settings {
   std::filesystem::path executable = running_executable();  // replaced by an install
   std::uint64_t max_package_bytes = 512ull << 20;
   // Starts `executable` in place of this process; returns only on failure, with why.
-  std::function<std::string(const std::filesystem::path&)> restart;
+  std::function<std::string(const std::filesystem::path&)> restart = exec_program;
 };
 
 class Updater {
@@ -59,8 +62,5 @@ class Updater {
   bool installing_ = false;
   std::vector<Json> events_;
 };
-
-// execv of `executable` with no arguments; the text of why it failed.
-std::string exec_program(const std::filesystem::path& executable);
 
 }  // namespace morv::updater
