@@ -209,6 +209,17 @@ INSTANTIATE_TEST_SUITE_P(Table, UpdaterRefusals,
                                            Refusal{"TooBig", "大きすぎる"}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+TEST_F(UpdaterFlow, APackageOverPlainHttpElsewhereIsNeverFetched) {
+  auto package = package_bytes(10);
+  Json manifest{{"version", "0.2.0"}, {"url", "http://updates.example/morvelta"}, {"signature", keys->sign(package)}};
+  server.answer(kEndpoint, Answer{200, manifest.dump(), true});
+  Updater updater(settings());
+  auto installed = updater.download_and_install(checked_rid(updater));
+  ASSERT_FALSE(installed.ok());
+  EXPECT_NE(installed.failure().value.get<std::string>().find("HTTPS でない"), std::string::npos);
+  expect_untouched();
+}
+
 TEST_F(UpdaterFlow, AnUnknownHandleIsRefused) {
   Updater updater(settings());
   auto installed = updater.download_and_install(7);
