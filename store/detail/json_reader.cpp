@@ -1,5 +1,8 @@
 #include "store/detail/json_reader.hpp"
 
+#include "text/json_escape.hpp"
+#include "text/utf8.hpp"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -122,68 +125,13 @@ class Reader {
     }
   }
 
-  static int hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  }
-
-  bool code_unit(char32_t& unit) {
-    if (end_ - p_ < 4) return false;
-    unit = 0;
-    for (int i = 0; i < 4; ++i) {
-      const int digit = hex(p_[i]);
-      if (digit < 0) return false;
-      unit = unit * 16 + static_cast<char32_t>(digit);
-    }
-    p_ += 4;
-    return true;
-  }
-
-  static void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  std::string_view rest() const { return std::string_view(p_, static_cast<std::size_t>(end_ - p_)); }
 
   // After the backslash.
   bool escape(std::string& out) {
-    if (p_ == end_) return false;
-    const char c = *p_++;
-    switch (c) {
-      case '"': out += '"'; return true;
-      case '\\': out += '\\'; return true;
-      case '/': out += '/'; return true;
-      case 'b': out += '\b'; return true;
-      case 'f': out += '\f'; return true;
-      case 'n': out += '\n'; return true;
-      case 'r': out += '\r'; return true;
-      case 't': out += '\t'; return true;
-      case 'u': break;
-      default: return false;
-    }
-    char32_t unit = 0;
-    if (!code_unit(unit)) return false;
-    if (unit >= 0xDC00 && unit <= 0xDFFF) return false;
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
-      char32_t low = 0;
-      if (!literal("\\u") || !code_unit(low) || low < 0xDC00 || low > 0xDFFF) return false;
-      unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-    }
-    append_utf8(out, unit);
+    std::size_t used = 0;
+    if (!json_escape::read(rest(), used, out)) return false;
+    p_ += used;
     return true;
   }
 
@@ -195,36 +143,6 @@ class Reader {
     return stops;
   }();
 
-  bool continuation(std::ptrdiff_t offset) const {
-    return end_ - p_ > offset && (static_cast<unsigned char>(p_[offset]) & 0xC0) == 0x80;
-  }
-
-  // Steps over one well-formed UTF-8 character of two to four bytes.
-  bool multibyte() {
-    const auto c = static_cast<unsigned char>(*p_);
-    std::ptrdiff_t length = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-    } else {
-      return false;
-    }
-    for (std::ptrdiff_t i = 1; i < length; ++i) {
-      if (!continuation(i)) return false;
-    }
-    const auto second = static_cast<unsigned char>(p_[1]);
-    // No overlong forms, no surrogates, nothing past U+10FFFF.
-    if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second >= 0xA0) ||
-        (c == 0xF0 && second < 0x90) || (c == 0xF4 && second >= 0x90)) {
-      return false;
-    }
-    p_ += length;
-    return true;
-  }
-
   bool string(std::string& out) {
     ++p_;
     const char* run = p_;
@@ -233,7 +151,9 @@ class Reader {
       if (p_ == end_) return false;
       const auto c = static_cast<unsigned char>(*p_);
       if (c >= 0x80) {
-        if (!multibyte()) return false;
+        const std::size_t length = utf8::sequence_at(rest(), 0);
+        if (length == 0) return false;
+        p_ += length;
         continue;
       }
       out.append(run, p_);
