@@ -1,44 +1,18 @@
 // Puts the interface together once per page load: the runtime decides which
 // event store and art generator the studio gets.
 import { factory, MemoryEventStore } from '../events';
-import { createStore, type KitStore } from '../kit';
+import { createStore } from '../kit';
+import { createAppUpdate, type AppUpdate } from '../update';
 import { createGuideChat, type GuideChat } from '../guide';
 import { createStudio, type StudioController } from '../studio';
 import { findBridge, IpcEventStore, IpcImageGenerator, NoImageGenerator, readAppVersion, readStorePath } from './bridge';
+import { UpdaterBackend } from './bridge/updater';
 import { loadLang, saveLang } from './language';
-
-export interface AppUpdateState {
-  readonly version: string | null;
-}
-
-/** Reads the application's version; checking for and installing updates is not built yet. */
-export interface AppUpdate {
-  readonly state: KitStore<AppUpdateState>;
-  start(): () => void;
-  install(): Promise<void>;
-}
 
 export interface Composition {
   readonly studio: StudioController;
   readonly guideChat: GuideChat;
   readonly appUpdate: AppUpdate;
-}
-
-function createAppUpdate(version: () => Promise<string | null>): AppUpdate {
-  const state = createStore<AppUpdateState>({ version: null });
-  return {
-    state,
-    start() {
-      let stopped = false;
-      void version().then((v) => {
-        if (!stopped) state.update((s) => ({ ...s, version: v }));
-      });
-      return () => {
-        stopped = true;
-      };
-    },
-    async install() {},
-  };
 }
 
 export function compose(scope: object = globalThis): Composition {
@@ -54,5 +28,11 @@ export function compose(scope: object = globalThis): Composition {
     runtime: bridge ? 'desktop' : 'browser',
     ...(bridge ? { storePath: () => readStorePath(bridge) } : {}),
   });
-  return { studio, guideChat: createGuideChat({ createStore, factory: ids }), appUpdate: createAppUpdate(() => readAppVersion(bridge)) };
+  const guideChat = createGuideChat({ createStore, factory: ids });
+  const appUpdate = createAppUpdate({
+    backend: bridge ? new UpdaterBackend(bridge) : null,
+    version: () => readAppVersion(bridge),
+    createStore,
+  });
+  return { studio, guideChat, appUpdate };
 }
