@@ -2,6 +2,7 @@
 // Helpers shared by the art tests: temporary folders, files with chosen
 // modification times, environment changes undone at scope end, the stand-in.
 #include "art/scan.hpp"
+#include "testing/temp_dir.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -10,17 +11,7 @@
 
 namespace morv::art::testing {
 
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using ::morv::testing::TempDir;
 
 void write_file(const std::filesystem::path& path, std::string_view content);
 std::string read_file(const std::filesystem::path& path);

@@ -3,34 +3,14 @@
 // second connection standing for "another program" opening the same file.
 #include "store/detail/sqlite.hpp"
 #include "store/event_record.hpp"
+#include "testing/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace morv::testing {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "morv-store-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline EventRecord event(std::string id, std::string work_id = "w1",
                          std::string at = "2024-05-01T10:00:00.000Z",
