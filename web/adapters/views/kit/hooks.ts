@@ -45,21 +45,30 @@ export interface Size {
   readonly height: number;
 }
 
-/** Follows an element's content box; 0 × 0 until it is measured. */
-export function useElementSize<T extends Element>(): [RefObject<T | null>, Size] {
-  const ref = useRef<T | null>(null);
-  const [size, setSize] = useState<Size>({ width: 0, height: 0 });
-  useEffect(() => {
+const UNMEASURED: Size = { width: 0, height: 0 };
+
+/** Follows the content box of the element behind `ref`; 0 × 0 until it is measured. */
+export function useContentSize(ref: RefObject<Element | null>): Size {
+  const [size, setSize] = useState<Size>(UNMEASURED);
+  // Measured before paint, so the first frame already has the right size.
+  useLayoutEffect(() => {
     const element = ref.current;
     if (!element || typeof ResizeObserver === 'undefined') return;
-    const observer = new ResizeObserver(([entry]) => {
-      const { width, height } = entry.contentRect;
-      setSize((s) => (s.width === width && s.height === height ? s : { width, height }));
+    const observer = new ResizeObserver((entries) => {
+      const rect = entries[entries.length - 1]?.contentRect;
+      if (!rect) return;
+      setSize((old) => (old.width === rect.width && old.height === rect.height ? old : { width: rect.width, height: rect.height }));
     });
-    observer.observe(element);
+    observer.observe(element, { box: 'content-box' });
     return () => observer.disconnect();
-  }, []);
-  return [ref, size];
+  }, [ref]);
+  return size;
+}
+
+/** A ref to give an element, and that element's content size. */
+export function useElementSize<T extends Element>(): [RefObject<T | null>, Size] {
+  const ref = useRef<T | null>(null);
+  return [ref, useContentSize(ref)];
 }
 
 export const STICK_THRESHOLD = 80;

@@ -11,6 +11,7 @@ export {
   EscapeListener,
   isStuck,
   STICK_THRESHOLD,
+  useContentSize,
   useElementSize,
   useKeyListener,
   useOnMount,

@@ -5,7 +5,7 @@ import { pagePixelSize, spreadPages } from '../../../layout';
 import type { LetterRef } from '../../../lettering';
 import { paper as paperOf, type Character, type Direction, type Page, type PageSize, type WritingMode } from '../../../model';
 import type { ViewKind } from '../../../text';
-import { useContentSize } from './observe';
+import { useContentSize } from '../kit';
 import { PageView } from './PageView';
 
 export interface SpreadViewProps {

@@ -5,7 +5,6 @@ export { PanelView, type PanelViewProps } from './PanelView';
 export { OutlineView, type OutlineViewProps } from './OutlineView';
 export { LetterView, letterRefOf, sameLetter, type LetterViewProps } from './LetterView';
 export { BalloonView, balloonExtent, balloonStroke, type BalloonViewProps } from './BalloonView';
-export { useContentSize, type ContentSize } from './observe';
 export { artUrlFor } from './art';
 export { clientToPage, pageToAnchor, dropAnchor } from './drag';
 export { cameraText, castText, panelMarks, flagCount, panelTitle, MIN_TEXT_WIDTH, FULL_CAMERA_WIDTH } from './marks';

@@ -3,7 +3,8 @@ import { useEffect, useRef } from 'react';
 import type { StudioActions, StudioState } from '../../../studio';
 import { firstReadPageOf } from '../../../studio';
 import { STAGES, stageOf, uiText, type StageId } from '../../../text';
-import { SpreadView, useContentSize } from '../page';
+import { useContentSize } from '../kit';
+import { SpreadView } from '../page';
 import { footerLabel, readerKeyAction, readerMaxHeight, stageOption, tocEntry } from './readerText';
 
 export type ReaderActions = Pick<
