@@ -52,6 +52,28 @@ export interface WorkSource {
   };
 }
 
+/** A work's written parts as its `prose.ts` and `table.ts` export them. */
+export type WorkParts = {
+  readonly [K in Exclude<keyof WorkSource, 'tag'> as Uppercase<K>]: WorkSource[K];
+};
+
+export function workSource(tag: string, parts: WorkParts): WorkSource {
+  return {
+    tag,
+    title: parts.TITLE,
+    format: parts.FORMAT,
+    style: parts.STYLE,
+    cast: parts.CAST,
+    features: parts.FEATURES,
+    panels: parts.PANELS,
+    scenes: parts.SCENES,
+    notes: parts.NOTES,
+    metrics: parts.METRICS,
+    plan: parts.PLAN,
+    story: parts.STORY,
+  };
+}
+
 /** A work compiled into the studio: the work (`nemu`), its tier plan and its story. */
 export interface CompiledWork {
   readonly nemu: Work;

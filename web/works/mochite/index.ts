@@ -1,18 +1,5 @@
-import type { WorkSource } from '../rows';
-import { FEATURES, NOTES, SCENES, STORY, STYLE } from './prose';
-import { CAST, FORMAT, METRICS, PANELS, PLAN, TITLE } from './table';
+import { workSource, type WorkSource } from '../rows';
+import * as prose from './prose';
+import * as table from './table';
 
-export const MOCHITE: WorkSource = {
-  tag: 'c17e',
-  title: TITLE,
-  format: FORMAT,
-  style: STYLE,
-  cast: CAST,
-  features: FEATURES,
-  panels: PANELS,
-  scenes: SCENES,
-  notes: NOTES,
-  metrics: METRICS,
-  plan: PLAN,
-  story: STORY,
-};
+export const MOCHITE: WorkSource = workSource('c17e', { ...prose, ...table });
