@@ -114,3 +114,131 @@ export const tests = [
     },
   },
 ];
+
+// A stand-in for the desktop host: art can run, and an update is on offer.
+// The art run and the install wait until the test releases them.
+function fakeDesktop() {
+  const events = [];
+  let pending = [];
+  window.__host = { restarted: false, push: (e) => pending.push(e) };
+  window.__MORV_BRIDGE__ = {
+    invoke: async (cmd, args) => {
+      switch (cmd) {
+        case 'morv_store_path': return '/tmp/events.sqlite3';
+        case 'morv_events_load': return events.filter((e) => e.workId === args.workId);
+        case 'morv_events_load_context': return [];
+        case 'morv_events_append': events.push(...args.events); return null;
+        case 'morv_work_ids': return [];
+        case 'morv_art_available': return true;
+        case 'morv_art_generate': return new Promise((resolve) => { window.__host.drawn = resolve; });
+        case 'morv_art_read': return 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==';
+        case 'app_version': return '0.1.0';
+        case 'plugin:updater|check': return { rid: 1, version: '0.2.0', date: null, body: null };
+        case 'plugin:updater|download_and_install': return new Promise((resolve) => { window.__host.installed = () => resolve(null); });
+        case 'plugin:updater|progress': { const out = pending; pending = []; return out; }
+        case 'plugin:process|restart': window.__host.restarted = true; return null;
+        default: throw new Error(`unknown command ${cmd}`);
+      }
+    },
+  };
+}
+
+const viewTests = [
+  {
+    name: 'the guide answers a starter of the stage and hands a work question to the studio chat',
+    async run({ page, base, shot }) {
+      await open(page, base, '?stage=rough');
+      await page.getByTestId('guide-launch').click();
+      await page.getByTestId('guide-starter').filter({ hasText: 'ラフはいつ出せますか' }).click();
+      await expectText(page, '[data-testid=guide-message][data-role=assistant]', /Codex CLI/);
+      await page.getByTestId('guide-input').fill('構図が弱い');
+      await page.getByTestId('guide-input').press('Enter');
+      const handoff = page.locator('[data-testid^=app-link-m-]');
+      await expectText(page, '[data-testid^=app-link-m-]', /左のチャットへ引き渡す →/);
+      await shot?.('guide');
+      await handoff.click();
+      await page.getByTestId('guide-chat').waitFor({ state: 'detached' });
+      await expectText(page, '.pane.chat .msg.user >> nth=-1', /構図が弱い/);
+    },
+  },
+  {
+    name: 'the guide menu closes on Escape before the guide, and another guide starts a new talk',
+    async run({ page, base }) {
+      await open(page, base);
+      await page.getByTestId('guide-launch').click();
+      await page.getByTestId('guide-input').fill('how do i start');
+      await page.getByTestId('guide-send').click();
+      await page.getByTestId('guide-switcher').click();
+      await page.getByTestId('guide-menu').waitFor();
+      await page.keyboard.press('Escape');
+      await page.getByTestId('guide-menu').waitFor({ state: 'detached' });
+      if ((await page.getByTestId('guide-message').count()) !== 2) throw new Error('the talk did not survive the menu');
+      await page.getByTestId('guide-switcher').click();
+      await page.locator('[data-testid=guide-menu-option][data-id=tateito]').click();
+      await expectText(page, '[data-testid=guide-launch-name]', /タテイト/);
+      await page.getByTestId('guide-starters').waitFor();
+      if ((await page.getByTestId('guide-message').count()) !== 0) throw new Error('the talk was kept');
+      await page.keyboard.press('Escape');
+      await page.getByTestId('guide-chat').waitFor({ state: 'detached' });
+    },
+  },
+  {
+    name: 'a reason chip speaks about the selected panel and clears the draft; the cross lets the panel go',
+    async run({ page, base }) {
+      await open(page, base, '?stage=tree');
+      await page.locator('.pane.stages .flagrow').nth(2).click();
+      await expectText(page, '.composer .tag', /p1-2・/);
+      const box = page.locator('.composer textarea');
+      await box.click();
+      await page.keyboard.type('いち');
+      await page.keyboard.press('Shift+Enter');
+      await page.keyboard.type('に');
+      if ((await box.inputValue()) !== 'いち\nに') throw new Error(`Shift+Enter gave ${JSON.stringify(await box.inputValue())}`);
+      await page.locator('.composer .pill', { hasText: '大ゴマが弱い' }).click();
+      await expectText(page, '.pane.chat .msg.user >> nth=-1', /p1-2.*大ゴマが弱い/);
+      if ((await box.inputValue()) !== '') throw new Error('the draft stayed');
+      await page.locator('.composer .tag button').click();
+      await expectText(page, '.composer .ctx', /紙面のコマを押すと/);
+      if ((await page.locator('.composer .pill').count()) !== 0) throw new Error('the chips stayed');
+    },
+  },
+  {
+    name: 'on the desktop one art request holds every ask button until its art comes back',
+    async run({ page, base, shot }) {
+      await page.addInitScript(fakeDesktop);
+      await open(page, base, '?stage=rough');
+      const asks = page.locator('.pane.stages .acts .pill.go');
+      await asks.nth(1).click();
+      await expectText(page, '.pane.stages .card >> nth=0', /生成中… p1-1（ラフ）/);
+      for (const i of [0, 1, 5]) if (!(await asks.nth(i).isDisabled())) throw new Error(`ask ${i} open while a request runs`);
+      await shot?.('art-busy');
+      await page.evaluate(() => window.__host.drawn({ ok: 'true', sha256: 'a'.repeat(64), bytes: 68 }));
+      await page.locator('.pane.stages img.artshot').waitFor();
+      await expectText(page, '.pane.stages .acts .pill.go >> nth=1', /描き直す/);
+      if (await asks.nth(0).isDisabled()) throw new Error('the asks stayed disabled');
+    },
+  },
+  {
+    name: 'on the desktop the update banner offers the update, shows the download and restarts',
+    async run({ page, base, shot }) {
+      await page.addInitScript(fakeDesktop);
+      await open(page, base);
+      await expectText(page, '[data-testid=update-banner]', /新しい版 0\.2\.0 があります。/);
+      const install = page.getByTestId('update-banner-install');
+      await install.click();
+      await expectText(page, '[data-testid=update-banner-install]', /^ダウンロード中…$/);
+      if (!(await install.isDisabled())) throw new Error('the install button stayed enabled');
+      await page.evaluate(() => {
+        window.__host.push({ event: 'Started', contentLength: 1000 });
+        window.__host.push({ event: 'Progress', chunkLength: 426 });
+      });
+      await expectText(page, '[data-testid=update-banner-install]', /ダウンロード中…（43%）/);
+      await shot?.('update');
+      await page.evaluate(() => window.__host.installed());
+      await page.getByTestId('update-banner').waitFor({ state: 'detached' });
+      if (!(await page.evaluate(() => window.__host.restarted))) throw new Error('no restart');
+    },
+  },
+];
+
+tests.push(...viewTests);
