@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { stageFromAddress } from './boot';
+import { boot, stageFromAddress } from './boot';
 import { compose } from './compose';
 
 describe('the stage named in the address', () => {
@@ -23,7 +23,12 @@ describe('composition', () => {
     expect(state.storePath).toBeNull();
     await studio.init();
     expect(studio.state.getState().artAvailable).toBe(false);
+    expect(appUpdate.state.getState().mode).toBe('none');
     appUpdate.start()();
+  });
+
+  it('stops without a root element to draw into', () => {
+    expect(() => boot('?stage=check', null)).toThrow(/^#root が無い$/);
   });
 
   it('runs on the desktop when the host bridge is present and asks it for the record', async () => {
