@@ -242,3 +242,52 @@ const viewTests = [
 ];
 
 tests.push(...viewTests);
+
+// The page renderer, the reader, the press sheets and the stage panes.
+const pageTests = [
+  {
+    name: 'the reader steps with the arrow keys as a right-bound book, tints its stage and lists the pages',
+    async run({ page, base }) {
+      await open(page, base);
+      await page.locator('.preview-row button').click();
+      await expectText(page, '.rfoot .label', /（1 \/ 3）/);
+      await page.keyboard.press('ArrowLeft');
+      await expectText(page, '.rfoot .label', /^P\.2–3 \/ 4ページ（2 \/ 3）$/);
+      await page.keyboard.press('ArrowRight');
+      await expectText(page, '.rfoot .label', /（1 \/ 3）/);
+      await page.locator('.rbar .grp button', { hasText: '生成り' }).click();
+      await page.locator('.rstage.cream').waitFor();
+      await page.locator('.rbar button', { hasText: '目次' }).click();
+      await page.locator('.toc button').last().click();
+      await expectText(page, '.rfoot .label', /^P\.4 \/ 4ページ（3 \/ 3）$/);
+      if (await page.locator('.toc').count()) throw new Error('contents list still open');
+    },
+  },
+  {
+    name: 'the print style lives exactly while the press stage is shown',
+    async run({ page, base }) {
+      const printCss = () => page.evaluate(() => document.getElementById('morv-print-css')?.textContent ?? null);
+      await open(page, base, '?stage=press');
+      await page.locator('.sheets .pagewrap').first().waitFor();
+      if (!(await printCss())?.includes('size: 188mm 263mm')) throw new Error(`print style: ${await printCss()}`);
+      await page.locator('.tabs button', { hasText: 'コマ割り' }).click();
+      if ((await printCss()) !== null) throw new Error('print style left behind');
+      await page.locator('.tabs button', { hasText: '入稿' }).click();
+      await page.locator('.sheets .pagewrap').first().waitFor();
+      if ((await printCss()) === null) throw new Error('print style not restored');
+    },
+  },
+  {
+    name: 'picking a panel in the split tree marks it on the page and shows its card',
+    async run({ page, base }) {
+      await open(page, base, '?stage=tree');
+      const row = page.locator('.pane-body button.flagrow').nth(1);
+      const label = (await row.locator('b').textContent()) ?? '';
+      await row.click();
+      await expectText(page, '.pane-body h4:has-text("このコマ")', new RegExp(`^このコマ ${label}$`));
+      await page.locator(`.pwrap.sel[data-panel="${label}"]`).waitFor();
+    },
+  },
+];
+
+tests.push(...pageTests);
