@@ -1,3 +1,4 @@
+import type { ReactElement } from 'react';
 import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it, vi } from 'vitest';
 import type { Issue } from '../../../check';
@@ -89,6 +90,19 @@ describe('issue row', () => {
     expect(html.match(/class="issue done dismissed"/g)).toHaveLength(1);
     expect(html.match(/class="issue"/g)).toHaveLength(1);
     expect(html).toContain('title="panel-absent"');
+  });
+
+  it('keys each row by its issue, so a row keeps its open reason when an issue before it goes away', () => {
+    const { studio, s } = harness();
+    const a: Issue = { code: 'balloon-without-reserve', panel: 'p1-1' };
+    const b: Issue = { code: 'balloon-without-reserve', panel: 'p1-5' };
+    const keys = (issues: Issue[]) => {
+      const rows = IssueRows({ state: s(), actions: studio, pageNo: 1, issues }) as ReactElement<{ children: ReactElement[] }>;
+      return rows.props.children.map((row) => row.key);
+    };
+    const [, before] = keys([a, b]);
+    expect(keys([b])).toEqual([before]);
+    expect(new Set(keys([a, a, b])).size).toBe(3);
   });
 
   it('says a page without flags is not thereby good', () => {

@@ -22,13 +22,28 @@ export function IssueRows({ state, actions, pageNo, issues }: IssueRowsProps) {
       </p>
     );
   }
+  const keys = rowKeys(pageNo, issues);
   return (
     <>
       {issues.map((issue, i) => (
-        <IssueRow key={`${i}:${issue.code}`} state={state} actions={actions} pageNo={pageNo} issue={issue} />
+        <IssueRow key={keys[i]} state={state} actions={actions} pageNo={pageNo} issue={issue} />
       ))}
     </>
   );
+}
+
+/**
+ * Rows keyed by their issue, not their position: when the report changes
+ * under an open reason field, the field and its draft stay with their issue.
+ */
+function rowKeys(pageNo: number, issues: readonly Issue[]): string[] {
+  const seen = new Map<string, number>();
+  return issues.map((issue) => {
+    const key = issueKey(pageNo, issue);
+    const n = seen.get(key) ?? 0;
+    seen.set(key, n + 1);
+    return `${key}#${n}`;
+  });
 }
 
 interface IssueRowProps extends PaneProps {
