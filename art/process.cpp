@@ -3,6 +3,9 @@
 #include "art/files.hpp"
 
 #include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -52,6 +55,28 @@ bool make_pipe(Fd& read_end, Fd& write_end) {
   read_end = Fd(fds[0]);
   write_end = Fd(fds[1]);
   return true;
+}
+
+// posix_spawnp searches PATH after the child's chdir, so a relative entry
+// would be read from the work folder; search from the caller's folder instead.
+std::string on_path(const std::string& program) {
+  if (program.find('/') != std::string::npos) return program;
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "/usr/bin:/bin";
+  while (true) {
+    const auto colon = rest.find(':');
+    const std::string_view entry = rest.substr(0, colon);
+    std::error_code ec;
+    const auto dir = std::filesystem::absolute(entry.empty() ? "." : std::filesystem::path(entry), ec);
+    if (!ec) {
+      const auto candidate = dir / program;
+      if (std::filesystem::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0) {
+        return candidate.string();
+      }
+    }
+    if (colon == std::string_view::npos) return program;
+    rest.remove_prefix(colon + 1);
+  }
 }
 
 bool failed_exit(int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; }
@@ -121,9 +146,10 @@ ProcessEnd run_piped(const ProcessSpec& launch, std::string_view input) {
   argv_items.insert(argv_items.end(), launch.args.begin(), launch.args.end());
   auto argv = c_strings(argv_items);
   auto envp = c_strings(launch.env);
+  const std::string program = on_path(launch.program);
   pid_t pid = -1;
-  // posix_spawnp searches the caller's PATH and reports a failed exec here.
-  if (::posix_spawnp(&pid, launch.program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data()) != 0) {
+  // A program found nowhere fails here, as does a failed exec.
+  if (::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data()) != 0) {
     return NotStarted{};
   }
   Child child(pid);
@@ -180,7 +206,9 @@ bool exits_cleanly(const std::string& program, const std::vector<std::string>& a
   argv_items.insert(argv_items.end(), args.begin(), args.end());
   auto argv = c_strings(argv_items);
   pid_t pid = -1;
-  if (::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ) != 0) return false;
+  if (::posix_spawnp(&pid, on_path(program).c_str(), &setup.actions, &setup.attr, argv.data(), environ) != 0) {
+    return false;
+  }
   Child child(pid);
   int status = 0;
   return child.wait(status) && !failed_exit(status);

@@ -121,6 +121,21 @@ TEST_F(AgentRunTest, NoAgentOnThePathIsUnavailable) {
   EXPECT_FALSE(available());
 }
 
+// A relative PATH entry means the host's folder, not the agent's work folder
+// that the run starts in; available and generate must agree on it.
+TEST_F(AgentRunTest, ARelativePathEntryFindsTheAgentFromTheHostsFolder) {
+  auto o = options("image-result");
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(testing::stand_in_dir().parent_path());
+  ScopedEnv path("PATH", testing::stand_in_dir().filename().string());
+  const bool found = available();
+  const auto result = generate(o);
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(found);
+  ASSERT_TRUE(result) << result.failure().value;
+  EXPECT_FALSE(std::holds_alternative<NotGenerated>(result.value()));
+}
+
 TEST_F(AgentRunTest, AgentThatClosesItsInputIsAnErrorAndIsReaped) {
   auto o = options("early-close");
   o.prompt = std::string(4 << 20, 'p') + mark;
