@@ -3,16 +3,17 @@
 #include "art/files.hpp"
 
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
-#include <string_view>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <filesystem>
+#include <string_view>
 
 namespace morv::art {
 namespace {
