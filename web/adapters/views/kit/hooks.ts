@@ -65,12 +65,6 @@ export function useContentSize(ref: RefObject<Element | null>): Size {
   return size;
 }
 
-/** A ref to give an element, and that element's content size. */
-export function useElementSize<T extends Element>(): [RefObject<T | null>, Size] {
-  const ref = useRef<T | null>(null);
-  return [ref, useContentSize(ref)];
-}
-
 export const STICK_THRESHOLD = 80;
 
 /** Whether a list scrolled this far counts as resting at its bottom. */

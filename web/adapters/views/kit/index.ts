@@ -12,7 +12,6 @@ export {
   isStuck,
   STICK_THRESHOLD,
   useContentSize,
-  useElementSize,
   useKeyListener,
   useOnMount,
   useStickToBottom,
