@@ -1,4 +1,5 @@
 // The page check: measure one laid-out page and hold it against the rules.
+import { deformedCount } from './geometry';
 import type { PageIssue } from './issues';
 import { measurePage, type Measured } from './measure';
 import {
@@ -75,7 +76,7 @@ export function metricsOf(m: Measured): PageMetricsReport {
     ratio: m.ratio,
     cov: m.coverage,
     fullrun: m.fullrun,
-    deform: m.deviations.filter((devs) => devs.some((d) => d >= 5)).length,
+    deform: deformedCount(m.deviations),
     layers: m.panels.reduce((sum, p) => sum + (p.layers?.length ?? 0), 0),
     runs: m.runs.runs.map(([first, last]) => last - first + 1),
   };

@@ -89,12 +89,16 @@ export function deviations(poly: Polygon, trim: Trim): number[] {
   return out;
 }
 
-export function isDeformed(poly: Polygon, trim: Trim): boolean {
-  return deviations(poly, trim).some((d) => d >= 5);
+/** An edge this many degrees off the page axes makes its panel deformed. */
+const DEFORM_DEG = 5;
+
+/** Panels with at least one deformed edge, from each panel's deviations. */
+export function deformedCount(perPanel: readonly (readonly number[])[]): number {
+  return perPanel.filter((devs) => devs.some((d) => d >= DEFORM_DEG)).length;
 }
 
 export function isUprightQuad(poly: Polygon, trim: Trim): boolean {
-  return poly.length === 4 && deviations(poly, trim).every((d) => d < 5);
+  return poly.length === 4 && deviations(poly, trim).every((d) => d < DEFORM_DEG);
 }
 
 export function polygonArea(poly: Polygon): number {

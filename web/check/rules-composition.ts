@@ -1,5 +1,6 @@
 // Page rules of steps 1–9: counts, stacking, coverage, cover and size.
 import type { Camera } from '../model';
+import { deformedCount } from './geometry';
 import type { PageIssue, Severity } from './issues';
 import type { Measured } from './measure';
 import type { CheckPanel } from './types';
@@ -126,6 +127,6 @@ export function shotWidth(m: Measured): PageIssue[] {
 }
 
 export function deformCount(m: Measured): PageIssue[] {
-  const deform = m.deviations.filter((d) => d.some((v) => v >= 5)).length;
+  const deform = deformedCount(m.deviations);
   return deform > MAX_DEFORM_PER_PAGE ? [{ code: 'deform-too-many', deform }] : [];
 }
