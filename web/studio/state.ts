@@ -1,5 +1,6 @@
 import { cameraLabel, type Language, type Work } from '../model';
 import { checkWork } from '../check';
+import { OPENING_STAGE } from '../text';
 import { line } from './lines';
 import type { NewMessage, Runtime, StudioMessage, StudioState } from './types';
 
@@ -51,7 +52,7 @@ export function initialState(
     art: {},
     artUrls: {},
     artAvailable: null,
-    stage: 'layout',
+    stage: OPENING_STAGE,
     spread: 0,
     twoPage: true,
     panel: null,

@@ -2,7 +2,7 @@
 import { spreadLabel } from '../../../layout';
 import type { Story } from '../../../model';
 import { firstReadPageOf } from '../../../studio';
-import { stageOf, uiFormat, uiText } from '../../../text';
+import { OPENING_STAGE, stageOf, uiFormat, uiText } from '../../../text';
 import { storyOf } from '../../../works';
 import { InlineText } from '../InlineText';
 import { SpreadView } from '../page';
@@ -25,7 +25,7 @@ export interface StagesPaneProps extends PaneProps {
 }
 
 export function StagesPane({ state, actions, story }: StagesPaneProps) {
-  const stage = stageOf(state.stage) ?? stageOf('layout')!;
+  const stage = stageOf(state.stage) ?? stageOf(OPENING_STAGE)!;
   const view = stage.view;
   const { lang, nemu } = state;
   const shownStory = story === undefined ? storyOf(nemu.id) : story;
