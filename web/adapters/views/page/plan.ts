@@ -175,11 +175,17 @@ export function letterPlans(panel: Panel): LetterPlan[] {
   return [...balloons, ...sfx];
 }
 
+// Pages are immutable and shared while unchanged, so a plan stays valid for its
+// panel list; every redraw of an unchanged page (selection, a drag elsewhere) reuses it.
+const plans = new WeakMap<readonly Panel[], PagePlan>();
+
 export function pagePlan(panels: readonly Panel[]): PagePlan {
-  return {
-    panels: paintOrder(panels).map(panelPlan),
-    letters: panels.flatMap(letterPlans),
-  };
+  let plan = plans.get(panels);
+  if (!plan) {
+    plan = { panels: paintOrder(panels).map(panelPlan), letters: panels.flatMap(letterPlans) };
+    plans.set(panels, plan);
+  }
+  return plan;
 }
 
 /** A CSS clip polygon through box-fraction vertices, 3 decimals per percentage. */
