@@ -5,7 +5,7 @@ import { createStore } from '../kit';
 import { createAppUpdate, type AppUpdate } from '../update';
 import { createGuideChat, type GuideChat } from '../guide';
 import { createStudio, type StudioController } from '../studio';
-import { findBridge, IpcEventStore, IpcImageGenerator, NoImageGenerator, readAppVersion, readStorePath } from './bridge';
+import { detectRuntime, findBridge, IpcEventStore, IpcImageGenerator, NoImageGenerator, readAppVersion, readStorePath } from './bridge';
 import { UpdaterBackend } from './bridge/updater';
 import { loadLang, saveLang } from './language';
 
@@ -25,7 +25,7 @@ export function compose(scope: object = globalThis): Composition {
     initialLang: loadLang(),
     saveLang,
     createStore,
-    runtime: bridge ? 'desktop' : 'browser',
+    runtime: detectRuntime(scope),
     ...(bridge ? { storePath: () => readStorePath(bridge) } : {}),
   });
   const guideChat = createGuideChat({ createStore, factory: ids });
