@@ -2,16 +2,11 @@
 import { checkWork, DEFAULT_SHOT_WIDTHS } from '../../web/check';
 import { checkPageFresh } from '../../web/check/check-page';
 import { B5, generatedPages } from './pages';
+import { quantileColumns, quantiles, type Quantiles } from './stats';
 
 const PAGES = 200;
 const pages = generatedPages(PAGES);
 const work = { meta: { direction: 'rtl', pageSize: 'B5' as const }, pages };
-
-function quantiles(samples: number[]) {
-  const s = [...samples].sort((a, b) => a - b);
-  const at = (q: number) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
-  return { median: at(0.5), p95: at(0.95), max: s[s.length - 1] };
-}
 
 function time(fn: () => void): number {
   const t0 = performance.now();
@@ -46,15 +41,11 @@ for (let r = 0; r < 200; r++) {
 }
 
 const panels = pages.reduce((s, p) => s + p.panels.length, 0);
-const fmt = (v: number) => v.toFixed(3).padStart(8);
-const row = (name: string, q: ReturnType<typeof quantiles>, target: number) =>
-  console.log(
-    `${name.padEnd(34)}${fmt(q.median)}${fmt(q.p95)}${fmt(q.max)}  ≤ ${target} ms  ${q.p95 <= target ? 'ok' : 'OVER'}`,
-  );
+const row = (name: string, q: Quantiles, target: number) =>
+  console.log(`${name.padEnd(34)}${quantileColumns(q)}  ≤ ${target} ms  ${q.p95 <= target ? 'ok' : 'OVER'}`);
 
 const issues = checkWork(current, B5).total;
 console.log(`check: ${PAGES} pages, ${panels} panels, ${issues} issues, B5 grid 260 × 184 (ms: median, p95, max)`);
 row('checkPage, one page, uncached', quantiles(perPage), 4);
-const coldQ = quantiles(cold);
-console.log(`${'checkWork, 200 pages, cold'.padEnd(34)}${fmt(coldQ.median)}${fmt(coldQ.p95)}${fmt(coldQ.max)}`);
+console.log(`${'checkWork, 200 pages, cold'.padEnd(34)}${quantileColumns(quantiles(cold))}`);
 row('checkWork after a one-page edit', quantiles(edit), 8);

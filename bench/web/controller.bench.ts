@@ -7,6 +7,7 @@ import type { LetterRef } from '../../web/lettering';
 import { createStudio } from '../../web/studio';
 import { laidOutWorks } from '../../web/works';
 import type { ImageGenerator } from '../../web/art';
+import { quantileColumns, quantiles } from './stats';
 
 const FRAME_MS = 16;
 const ROUNDS = 300;
@@ -16,12 +17,6 @@ const noArt: ImageGenerator = {
   read: async () => null,
   available: async () => false,
 };
-
-function quantiles(samples: number[]) {
-  const s = [...samples].sort((a, b) => a - b);
-  const at = (q: number) => s[Math.min(s.length - 1, Math.floor(q * s.length))];
-  return { median: at(0.5), p95: at(0.95), max: s[s.length - 1] };
-}
 
 async function bench(workId: string) {
   const studio = createStudio({ store: new MemoryEventStore(), factory: factory(), createStore, runtime: 'browser', imageGen: noArt });
@@ -45,14 +40,13 @@ async function bench(workId: string) {
 }
 
 async function main() {
-  const fmt = (v: number) => v.toFixed(3).padStart(8);
   console.log(`controller: letter move + event + re-check, ${ROUNDS} moves per work (ms: median, p95, max)`);
   let over = false;
   for (const work of laidOutWorks()) {
     const { title, letters, q } = await bench(work.id);
     const ok = q.p95 <= FRAME_MS;
     over ||= !ok;
-    console.log(`${`changeLetter place, ${title} (${letters} balloons)`.padEnd(44)}${fmt(q.median)}${fmt(q.p95)}${fmt(q.max)}  ≤ ${FRAME_MS} ms  ${ok ? 'ok' : 'OVER'}`);
+    console.log(`${`changeLetter place, ${title} (${letters} balloons)`.padEnd(44)}${quantileColumns(q)}  ≤ ${FRAME_MS} ms  ${ok ? 'ok' : 'OVER'}`);
   }
   process.exitCode = over ? 1 : 0;
 }
