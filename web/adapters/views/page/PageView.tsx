@@ -6,7 +6,7 @@ import type { LetterRef } from '../../../lettering';
 import type { Character, Page, Paper, WritingMode } from '../../../model';
 import { currentLang, uiText, type ViewKind } from '../../../text';
 import { artUrlFor } from './art';
-import { LetterView, sameLetter } from './LetterView';
+import { letterRefOf, LetterView, sameLetter } from './LetterView';
 import { PanelView } from './PanelView';
 import { PAGE_FONT, pagePlan, viewHeight } from './plan';
 
@@ -91,23 +91,20 @@ export function PageView(props: PageViewProps) {
         ))}
         {drawsLetters(view) && (
           <div className={props.onMoveLetter ? 'letters editable' : 'letters'} style={{ position: 'absolute', inset: 0 }}>
-            {plan.letters.map((letter) => {
-              const ref = { pageNo: page.page, label: letter.label, kind: letter.kind, index: letter.index };
-              return (
-                <LetterView
-                  key={`${letter.panel}:${letter.kind}:${letter.index}`}
-                  letter={letter}
-                  pageNo={page.page}
-                  pw={pw}
-                  ph={ph}
-                  writingMode={props.writingMode}
-                  selected={sameLetter(props.letter, ref)}
-                  pageRef={pageRef}
-                  onPickLetter={props.onPickLetter}
-                  onMoveLetter={props.onMoveLetter}
-                />
-              );
-            })}
+            {plan.letters.map((letter) => (
+              <LetterView
+                key={`${letter.panel}:${letter.kind}:${letter.index}`}
+                letter={letter}
+                pageNo={page.page}
+                pw={pw}
+                ph={ph}
+                writingMode={props.writingMode}
+                selected={sameLetter(props.letter, letterRefOf(letter, page.page))}
+                pageRef={pageRef}
+                onPickLetter={props.onPickLetter}
+                onMoveLetter={props.onMoveLetter}
+              />
+            ))}
           </div>
         )}
         <svg
