@@ -10,6 +10,11 @@ export interface LetterRef {
   readonly index: number;
 }
 
+/** Whether two references name the same letter; a missing one names none. */
+export function sameLetter(a: LetterRef | null | undefined, b: LetterRef | null | undefined): boolean {
+  return !!a && !!b && a.pageNo === b.pageNo && a.label === b.label && a.kind === b.kind && a.index === b.index;
+}
+
 export type LetterEdit =
   | { readonly kind: 'place'; readonly at: Point }
   | { readonly kind: 'text'; readonly text: string }

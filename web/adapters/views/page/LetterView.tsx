@@ -23,10 +23,6 @@ export function letterRefOf(letter: LetterPlan, pageNo: number): LetterRef {
   return { pageNo, label: letter.label, kind: letter.kind, index: letter.index };
 }
 
-export function sameLetter(a: LetterRef | null | undefined, b: LetterRef): boolean {
-  return !!a && a.pageNo === b.pageNo && a.label === b.label && a.kind === b.kind && a.index === b.index;
-}
-
 const pct = (v: number) => `${v * 100}%`;
 
 export function LetterView(props: LetterViewProps) {

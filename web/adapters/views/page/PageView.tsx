@@ -2,11 +2,11 @@
 // and the page number; or the blank cover-side page.
 import { useRef } from 'react';
 import type { PageIssue } from '../../../check';
-import type { LetterRef } from '../../../lettering';
+import { sameLetter, type LetterRef } from '../../../lettering';
 import type { Character, Page, Paper, WritingMode } from '../../../model';
 import { currentLang, uiText, type ViewKind } from '../../../text';
 import { artUrlFor } from './art';
-import { letterRefOf, LetterView, sameLetter } from './LetterView';
+import { letterRefOf, LetterView } from './LetterView';
 import { PanelView } from './PanelView';
 import { PAGE_FONT, pagePlan, viewHeight } from './plan';
 

@@ -3,7 +3,7 @@ export { SpreadView, SpreadPages, spreadSlots, type SpreadViewProps } from './Sp
 export { PageView, drawsLetters, type PageViewProps, type PageSize } from './PageView';
 export { PanelView, type PanelViewProps } from './PanelView';
 export { OutlineView, type OutlineViewProps } from './OutlineView';
-export { LetterView, letterRefOf, sameLetter, type LetterViewProps } from './LetterView';
+export { LetterView, letterRefOf, type LetterViewProps } from './LetterView';
 export { BalloonView, balloonExtent, balloonStroke, type BalloonViewProps } from './BalloonView';
 export { artUrlFor } from './art';
 export { clientToPage, pageToAnchor, dropAnchor } from './drag';

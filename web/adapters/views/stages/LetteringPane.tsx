@@ -1,11 +1,11 @@
 // The lettering of the page read first: the list, and the selected letter's editor.
 import { useState } from 'react';
-import { findLetter, type LetterEdit, type LetterRef } from '../../../lettering';
+import { findLetter, sameLetter, type LetterEdit, type LetterRef } from '../../../lettering';
 import type { Balloon, Language } from '../../../model';
 import { firstReadPageOf } from '../../../studio';
 import { uiFormat, uiText } from '../../../text';
 import { InlineText } from '../InlineText';
-import { oneLine, pageLetters, sameRef, tailChips, textEdit, typeChips, type Chip } from './letters';
+import { oneLine, pageLetters, tailChips, textEdit, typeChips, type Chip } from './letters';
 import type { PaneProps } from './props';
 
 export function LetteringPane({ state, actions }: PaneProps) {
@@ -26,7 +26,7 @@ export function LetteringPane({ state, actions }: PaneProps) {
         <button
           key={`${ref.label}:${ref.kind}:${ref.index}`}
           type="button"
-          className={sameRef(ref, selected) ? 'flagrow on' : 'flagrow'}
+          className={sameLetter(ref, selected) ? 'flagrow on' : 'flagrow'}
           onClick={() => actions.selectLetter(ref)}
         >
           <b>{ref.label}</b> {sfx ? uiText('sfxTag', lang) : ''}

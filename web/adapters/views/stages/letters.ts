@@ -24,10 +24,6 @@ export function pageLetters(page: Page): PageLetter[] {
   ]);
 }
 
-export function sameRef(a: LetterRef | null, b: LetterRef | null): boolean {
-  return a !== null && b !== null && a.pageNo === b.pageNo && a.label === b.label && a.kind === b.kind && a.index === b.index;
-}
-
 export const oneLine = (text: string) => text.replace(/\r?\n/g, ' ');
 
 /** Leaving the text area records only a changed text. */
