@@ -21,7 +21,7 @@ bool starts_with_ci(std::string_view text, std::string_view prefix) {
 }  // namespace
 
 void Bridge::handle(std::string_view message, std::function<void(std::string)> send) {
-  auto answer = [send](const Result<Json>& result) { send(envelope(result)); };
+  auto answer = [send](const Result<Answer>& result) { send(envelope(result)); };
 
   Json call = Json::parse(message, nullptr, false);
   if (call.is_discarded() || !call.is_object() || !call.contains("cmd") || !call["cmd"].is_string()) {
@@ -34,14 +34,14 @@ void Bridge::handle(std::string_view message, std::function<void(std::string)> s
 
   const auto& allowed = config_.allowed_operations;
   if (std::find(allowed.begin(), allowed.end(), name) != allowed.end()) {
-    if (name == "app_version") return answer(Json(config_.identity.version));
+    if (name == "app_version") return answer(Answer(Json(config_.identity.version)));
     if (updater::dispatch_operation(name, args, state_.find<updater::Updater>(), worker_,
                                     [answer](Result<Json> result) { answer(result); })) {
       return;
     }
   }
   bool handled = dispatch_command(name, args, CommandContext{state_, worker_},
-                                  [answer](Result<Json> result) { answer(result); });
+                                  [answer](Result<Answer> result) { answer(result); });
   if (!handled) answer(Failure::text(not_found_text(name)));
 }
 

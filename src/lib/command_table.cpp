@@ -19,20 +19,20 @@ Result<T*> need(const CommandContext& context, std::string_view command, std::st
   return Failure::text(missing_state_text(command, state));
 }
 
-using Run = void (*)(std::string_view name, const Json& args, CommandContext& context, Reply& reply);
+using Run = void (*)(std::string_view name, const Json& args, CommandContext& context, Respond& reply);
 
 struct Command {
   std::string_view name;
   Run run;
 };
 
-void work_ids(std::string_view name, const Json&, CommandContext& context, Reply& reply) {
+void work_ids(std::string_view name, const Json&, CommandContext& context, Respond& reply) {
   auto store = need<SqliteEventStore>(context, name, "store");
   if (!store) return reply(store.failure());
   reply(commands::work_ids(*store.value()));
 }
 
-void art_read(std::string_view name, const Json& args, CommandContext& context, Reply& reply) {
+void art_read(std::string_view name, const Json& args, CommandContext& context, Respond& reply) {
   auto paths = need<ArtPaths>(context, name, "paths");
   if (!paths) return reply(paths.failure());
   auto sha256 = Args(name, args).text("sha256");
@@ -40,13 +40,13 @@ void art_read(std::string_view name, const Json& args, CommandContext& context, 
   reply(commands::art_read(Json{{"sha256", sha256.value()}}, *paths.value()));
 }
 
-void store_path(std::string_view name, const Json&, CommandContext& context, Reply& reply) {
+void store_path(std::string_view name, const Json&, CommandContext& context, Respond& reply) {
   auto path = need<StorePath>(context, name, "path");
   if (!path) return reply(path.failure());
   reply(commands::store_path(*path.value()));
 }
 
-void events_load(std::string_view name, const Json& args, CommandContext& context, Reply& reply) {
+void events_load(std::string_view name, const Json& args, CommandContext& context, Respond& reply) {
   auto store = need<SqliteEventStore>(context, name, "store");
   if (!store) return reply(store.failure());
   auto work_id = Args(name, args).text("workId");
@@ -54,7 +54,7 @@ void events_load(std::string_view name, const Json& args, CommandContext& contex
   reply(commands::events_load(*store.value(), work_id.value()));
 }
 
-void art_generate(std::string_view name, const Json& args, CommandContext& context, Reply& reply) {
+void art_generate(std::string_view name, const Json& args, CommandContext& context, Respond& reply) {
   auto paths = need<ArtPaths>(context, name, "paths");
   if (!paths) return reply(paths.failure());
   Args read(name, args);
@@ -69,14 +69,23 @@ void art_generate(std::string_view name, const Json& args, CommandContext& conte
 
   Json typed{{"prompt", prompt.value()}, {"mark", mark.value()}, {"refs", refs.value()}};
   typed["model"] = model.value() ? Json(*model.value()) : Json(nullptr);
+  // The worker carries JSON values, so the outcome's text crosses back inside a
+  // JSON string and leaves the table as written.
   context.worker.spawn(
-      [typed = std::move(typed), art_paths = *paths.value()] {
-        return commands::art_generate(typed, art_paths);
+      [typed = std::move(typed), art_paths = *paths.value()]() -> Result<Json> {
+        auto outcome = commands::art_generate(typed, art_paths);
+        if (!outcome) return outcome.failure();
+        return Json(std::move(outcome.value().text));
       },
-      reply);
+      [reply](Result<Json> answer) {
+        if (answer.ok() && answer.value().is_string()) {
+          return reply(Answer(JsonText{std::move(answer.value().get_ref<std::string&>())}));
+        }
+        reply(std::move(answer));
+      });
 }
 
-void events_append(std::string_view name, const Json& args, CommandContext& context, Reply& reply) {
+void events_append(std::string_view name, const Json& args, CommandContext& context, Respond& reply) {
   auto store = need<SqliteEventStore>(context, name, "store");
   if (!store) return reply(store.failure());
   Args read(name, args);
@@ -87,7 +96,7 @@ void events_append(std::string_view name, const Json& args, CommandContext& cont
   reply(commands::events_append(*store.value(), std::move(events).value()));
 }
 
-void art_available(std::string_view, const Json&, CommandContext& context, Reply& reply) {
+void art_available(std::string_view, const Json&, CommandContext& context, Respond& reply) {
   // The probe never rejects: any failure of it means "not available".
   context.worker.spawn(
       []() -> Result<Json> {
@@ -104,7 +113,7 @@ void art_available(std::string_view, const Json&, CommandContext& context, Reply
 }
 
 void events_load_context(std::string_view name, const Json& args, CommandContext& context,
-                         Reply& reply) {
+                         Respond& reply) {
   auto store = need<SqliteEventStore>(context, name, "store");
   if (!store) return reply(store.failure());
   Args read(name, args);
@@ -134,7 +143,7 @@ constexpr auto kNames = [] {
 
 }  // namespace
 
-bool dispatch_command(std::string_view name, const Json& args, CommandContext context, Reply reply) {
+bool dispatch_command(std::string_view name, const Json& args, CommandContext context, Respond reply) {
   const Command* command = nullptr;
   for (const auto& candidate : kCommands) {
     if (candidate.name == name) command = &candidate;
@@ -144,7 +153,7 @@ bool dispatch_command(std::string_view name, const Json& args, CommandContext co
   // The reply is guarded so that an exception thrown after it was sent cannot
   // answer twice, and one thrown before it still answers.
   auto replied = std::make_shared<bool>(false);
-  Reply once = [replied, reply = std::move(reply)](Result<Json> answer) {
+  Respond once = [replied, reply = std::move(reply)](Result<Answer> answer) {
     if (*replied) return;
     *replied = true;
     reply(std::move(answer));

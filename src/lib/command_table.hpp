@@ -13,6 +13,8 @@ namespace morv {
 
 // Called exactly once per handled call, on the main thread.
 using Reply = std::function<void(Result<Json>)>;
+// A command's reply, which may also be JSON text that goes out as written.
+using Respond = std::function<void(Result<Answer>)>;
 
 class Worker {
  public:
@@ -30,7 +32,7 @@ struct CommandContext {
 // False (and `reply` untouched) when `name` is none of the commands; names
 // are compared exactly. Every other outcome, thrown exceptions included,
 // reaches `reply`.
-bool dispatch_command(std::string_view name, const Json& args, CommandContext context, Reply reply);
+bool dispatch_command(std::string_view name, const Json& args, CommandContext context, Respond reply);
 
 std::span<const std::string_view> command_names();
 

@@ -10,6 +10,7 @@ namespace morv {
 // Compact JSON; bytes that are not valid UTF-8 become U+FFFD.
 std::string safe_dump(const Json& value);
 
-std::string envelope(const Result<Json>& answer);
+// JSON text in the answer goes into the envelope verbatim.
+std::string envelope(const Result<Answer>& answer);
 
 }  // namespace morv

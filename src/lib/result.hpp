@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -20,11 +21,27 @@ struct Failure {
   static Failure text(std::string message) { return Failure{Json(std::move(message))}; }
 };
 
+// JSON text from a writer that fixes its own key order; the reply envelope
+// copies it verbatim, so it must already be valid UTF-8 JSON.
+struct JsonText {
+  std::string text;
+  bool operator==(const JsonText&) const = default;
+};
+
+// A command's answer: a JSON value, or JSON text that goes out as written.
+using Answer = std::variant<Json, JsonText>;
+
 template <class T>
 class Result {
  public:
   Result(T value) : state_(std::move(value)) {}            // NOLINT: implicit by design
   Result(Failure failure) : state_(std::move(failure)) {}  // NOLINT: implicit by design
+  // A result of a narrower value widens, e.g. Result<Json> to Result<Answer>.
+  template <class U>
+    requires(!std::is_same_v<U, T> && std::is_constructible_v<T, U &&>)
+  Result(Result<U> other)  // NOLINT: implicit by design
+      : state_(other.ok() ? State(std::in_place_index<0>, std::move(other).value())
+                          : State(std::in_place_index<1>, other.failure())) {}
 
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -35,7 +52,8 @@ class Result {
   const Failure& failure() const { return std::get<1>(state_); }
 
  private:
-  std::variant<T, Failure> state_;
+  using State = std::variant<T, Failure>;
+  State state_;
 };
 
 }  // namespace morv

@@ -2,6 +2,7 @@
 // Fixtures of the host tests: a temporary directory, events in their JSON form,
 // an inline worker and a one-call helper that captures the reply.
 #include "src/lib/command_table.hpp"
+#include "src/lib/envelope.hpp"
 #include "testing/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -42,17 +43,23 @@ class InlineWorker final : public Worker {
 struct Call {
   bool handled = false;
   int replies = 0;
-  std::optional<Result<Json>> answer;
+  std::optional<Result<Answer>> answer;
 
   bool ok() const { return answer && answer->ok(); }
-  const Json& value() const { return answer->value(); }
+  // The value as the page parses it, whether it was answered as JSON or as text.
+  Json value() const {
+    if (const auto* text = std::get_if<JsonText>(&answer->value())) return Json::parse(text->text);
+    return std::get<Json>(answer->value());
+  }
   const Json& error() const { return answer->failure().value; }
+  // The reply text exactly as the page receives it.
+  std::string reply_text() const { return envelope(*answer); }
 };
 
 inline Call call(const StateRegistry& state, Worker& worker, std::string_view name,
                  const Json& args = Json::object()) {
   Call result;
-  result.handled = dispatch_command(name, args, CommandContext{state, worker}, [&](Result<Json> answer) {
+  result.handled = dispatch_command(name, args, CommandContext{state, worker}, [&](Result<Answer> answer) {
     ++result.replies;
     result.answer = std::move(answer);
   });
