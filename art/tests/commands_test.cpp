@@ -75,7 +75,7 @@ TEST_P(ScenarioTest, AnswersTheOutcomeAndStoresTheImageUnderItsDigest) {
   const std::string ref = store(9);
   const auto answer = art_generate(request(GetParam().scenario, Json::array({ref})), paths);
   ASSERT_TRUE(answer) << answer.failure().value;
-  const Json& outcome = answer.value();
+  const Json outcome = Json::parse(answer.value().text);
   if (!GetParam().expected.is_null()) {
     EXPECT_EQ(outcome, GetParam().expected);
     return;
@@ -182,7 +182,7 @@ TEST_F(ArtCommandsTest, AvailableFollowsTheProbe) {
   EXPECT_EQ(art_available(Json::object()).value(), false);
   const auto answer = art_generate(request("image-result"), paths);
   ASSERT_TRUE(answer);
-  EXPECT_EQ(answer.value(), failed("unavailable", ""));
+  EXPECT_EQ(Json::parse(answer.value().text), failed("unavailable", ""));
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ std::vector<std::filesystem::path> stored_refs(const Json& refs, const std::file
 
 }  // namespace
 
-Result<Json> art_generate(const Json& args, const ArtPaths& paths) {
+Result<JsonText> art_generate(const Json& args, const ArtPaths& paths) {
   static constexpr std::string_view command = "morv_art_generate";
   art::GenerateOptions options;
   auto prompt = text_arg(args, "prompt");
@@ -64,8 +64,7 @@ Result<Json> art_generate(const Json& args, const ArtPaths& paths) {
 
   auto outcome = art::generate(options);
   if (!outcome) return outcome.failure();
-  // The page reads the answer as JSON; the text form fixes the key order.
-  return Json::parse(art::outcome_json(outcome.value()));
+  return JsonText{art::outcome_json(outcome.value())};
 }
 
 Result<Json> art_read(const Json& args, const ArtPaths& paths) {

@@ -22,17 +22,17 @@ Result<Json> events_append(SqliteEventStore& store, const std::vector<EventRecor
   return Json(nullptr);
 }
 
-Result<Json> events_load(SqliteEventStore& store, const std::string& work_id) {
+Result<JsonText> events_load(SqliteEventStore& store, const std::string& work_id) {
   auto events = store.load(work_id);
   if (!events) return rejection(events.error());
-  return to_json(events.value());
+  return JsonText{to_json_text(events.value())};
 }
 
-Result<Json> events_load_context(SqliteEventStore& store, const std::string& work_id,
-                                 const std::string& context) {
+Result<JsonText> events_load_context(SqliteEventStore& store, const std::string& work_id,
+                                     const std::string& context) {
   auto events = store.load_context(work_id, context);
   if (!events) return rejection(events.error());
-  return to_json(events.value());
+  return JsonText{to_json_text(events.value())};
 }
 
 Result<Json> work_ids(SqliteEventStore& store) {

@@ -1,6 +1,7 @@
 #pragma once
 // Bodies of the event-record commands and the store path: each one store
 // operation, its StoreError turned into the JSON object the page tells by `kind`.
+// Loaded events answer as the store's own text, members in declared order.
 #include "src/lib/places.hpp"
 #include "src/lib/result.hpp"
 #include "store/event_record.hpp"
@@ -12,8 +13,8 @@
 namespace morv::commands {
 
 Result<Json> events_append(SqliteEventStore& store, const std::vector<EventRecord>& events);
-Result<Json> events_load(SqliteEventStore& store, const std::string& work_id);
-Result<Json> events_load_context(SqliteEventStore& store, const std::string& work_id,
+Result<JsonText> events_load(SqliteEventStore& store, const std::string& work_id);
+Result<JsonText> events_load_context(SqliteEventStore& store, const std::string& work_id,
                                  const std::string& context);
 Result<Json> work_ids(SqliteEventStore& store);
 Result<Json> store_path(const StorePath& path);

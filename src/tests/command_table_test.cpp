@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace morv {
 namespace {
@@ -87,6 +88,40 @@ TEST_F(CommandTable, DuplicateIsRejectedWithTheStoreObject) {
   ASSERT_FALSE(again.ok());
   EXPECT_EQ(again.error(), (Json{{"kind", "duplicate"}, {"ids", {"e1"}}}));
   EXPECT_EQ(stored_rows(), 1);
+}
+
+// The page receives the writers' own texts: events with their members in
+// declared order, the store error as its object.
+TEST_F(CommandTable, RepliesAreTheExactTextsThePageReceives) {
+  Json event = event_json("e1");
+  event["causationId"] = "c0";
+  event["actor"] = {{"kind", "ai"}, {"model", "gpt-x"}};
+  event["payload"] = Json::parse(R"({"b":"コマ","a":{"d":2,"c":3}})");
+  ASSERT_TRUE(call(state, worker, "morv_events_append", {{"events", {event}}}).ok());
+
+  const std::string loaded =
+      R"({"ok":true,"value":[{"id":"e1","workId":"w1","context":"check","type":"issue_dismissed",)"
+      R"("schemaVersion":1,"at":"2026-12-16T10:00:00.000Z","causationId":"c0",)"
+      R"("actor":{"kind":"ai","model":"gpt-x"},"payload":{"a":{"c":3,"d":2},"b":"コマ"}}]})";
+  EXPECT_EQ(call(state, worker, "morv_events_load", {{"workId", "w1"}}).reply_text(), loaded);
+  EXPECT_EQ(call(state, worker, "morv_events_load_context", {{"workId", "w1"}, {"context", "check"}}).reply_text(),
+            loaded);
+  EXPECT_EQ(call(state, worker, "morv_events_load", {{"workId", "nobody"}}).reply_text(),
+            R"({"ok":true,"value":[]})");
+
+  auto again = call(state, worker, "morv_events_append", {{"events", {event_json("e9"), event_json("e1")}}});
+  EXPECT_EQ(again.reply_text(), R"({"error":{"ids":["e1"],"kind":"duplicate"},"ok":false})");
+}
+
+TEST_F(CommandTable, ArtOutcomeIsRepliedWithItsKeysInOrder) {
+  // No agent on PATH: the run ends in the "unavailable" outcome.
+  testing::TempDir empty;
+  const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", empty.path().c_str(), 1);
+  auto result = call(state, worker, "morv_art_generate", {{"prompt", "p"}, {"mark", "m"}, {"refs", Json::array()}});
+  ::setenv("PATH", old_path.c_str(), 1);
+  EXPECT_EQ(result.reply_text(),
+            R"({"ok":true,"value":{"ok":"false","kind":"unavailable","said":"","limit_percent":null}})");
 }
 
 TEST_F(CommandTable, BrokenBatchIsRejectedWithItsProblems) {
