@@ -52,6 +52,8 @@ TEST(EventWriter, ReplacesInvalidUtf8InsteadOfThrowing) {
   EXPECT_NE(text.find("{\"k" + replacement + "\":\"v" + replacement + "\"}"), std::string::npos);
   ASSERT_NO_THROW(text = to_json_text(e));
   EXPECT_NE(text.find("\"id\":\"bad" + replacement + "\""), std::string::npos);
+  // The text goes to the page verbatim, so it must parse as the same value.
+  EXPECT_EQ(Json::parse(text), to_json(e));
 }
 
 struct ReadCase {
