@@ -7,7 +7,7 @@ import type { ImageGenerator } from './generator';
 import { artKey, artMark } from './mark';
 import { artPrompt } from './prompt';
 import { addToQueue, isQueued, markDone, markFailed, markRunning, type ArtQueueItem } from './queue';
-import { artRequest, artSource } from './request';
+import { artRequest, artSource, type ArtSource } from './request';
 
 /** The part of the studio state the flow reads and changes. */
 export interface ArtFlowState {
@@ -62,11 +62,14 @@ function pageOf(work: Work, label: string): number | null {
   return work.pages.find((p) => p.panels.some((panel) => panel.label === label))?.page ?? null;
 }
 
+function promptOf(work: Work, source: ArtSource, rough: boolean, mark: string, lang: Language): string {
+  return artPrompt(artRequest(source, { rough, mark, paper: paper(work.meta.pageSize) }), lang);
+}
+
 /** The prompt a request would send, with `placeholder` standing for the mark; null for an unknown label. */
 export function promptFor(work: Work, label: string, rough: boolean, lang: Language, placeholder: string): string | null {
   const source = artSource(work, label);
-  if (!source) return null;
-  return artPrompt(artRequest(source, { rough, mark: placeholder, paper: paper(work.meta.pageSize) }), lang);
+  return source ? promptOf(work, source, rough, placeholder, lang) : null;
 }
 
 /** Asks for one panel's art, records the outcome and reads the image back. */
@@ -85,7 +88,7 @@ export async function requestArt(ports: ArtFlowPorts, label: string, rough: bool
   const mark = artMark(label, id);
   const stage: ArtStage = rough ? 'rough' : 'final';
   // Built before the item exists: a prompt that cannot be written queues nothing.
-  const prompt = artPrompt(artRequest(source, { rough, mark, paper: paper(work.meta.pageSize) }), ports.get().lang);
+  const prompt = promptOf(work, source, rough, mark, ports.get().lang);
   ports.change((s) => ({ queue: markRunning(addToQueue(s.queue, { id, pageNo, label, rough, mark }), id) }));
   ports.post({ me: false, text: ports.texts.asking(rough), stage });
   try {
