@@ -1,7 +1,8 @@
 #pragma once
 // One child process with piped standard streams. The input is written while
 // both outputs are drained in one poll loop, so neither side can stall the
-// other. The caller's process must ignore SIGPIPE (the host does).
+// other. SIGPIPE is blocked on the calling thread for the run, so a closed
+// pipe is an EPIPE error.
 #include "src/lib/result.hpp"
 
 #include <filesystem>

@@ -61,7 +61,8 @@ void walk_entries(const std::filesystem::path& dir, const EntryVisitor& visit) {
   walk_dir(fd, dir, seen, visit);
 }
 
-bool is_record_name_text(std::string_view name) {
+// True when the part of the file name after its last dot is exactly "jsonl".
+bool is_record_name(std::string_view name) {
   const auto dot = name.rfind('.');
   if (dot == std::string_view::npos || dot == 0) return false;
   return name.substr(dot + 1) == "jsonl";
@@ -98,15 +99,13 @@ void walk(const std::filesystem::path& dir, const std::function<void(const std::
   walk_entries(dir, [&](int, const char* name, const std::filesystem::path& folder) { visit(folder / name); });
 }
 
-bool is_record_name(const std::filesystem::path& path) { return is_record_name_text(path.filename().string()); }
-
 std::vector<std::filesystem::path> records(const std::filesystem::path& sessions_dir, WallTime start) {
   const auto threshold = (start - std::chrono::seconds(5)).time_since_epoch().count();
   std::vector<std::pair<long long, std::filesystem::path>> found;
   // Only the names and modification times of old records are looked at; no
   // path is even built for them.
   walk_entries(sessions_dir, [&](int dir_fd, const char* name, const std::filesystem::path& folder) {
-    if (!is_record_name_text(name)) return;
+    if (!is_record_name(name)) return;
     struct stat st {};
     if (::fstatat(dir_fd, name, &st, 0) != 0) return;
     const long long modified = static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec;

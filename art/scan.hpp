@@ -20,9 +20,6 @@ using WallTime = std::chrono::time_point<std::chrono::system_clock, std::chrono:
 // of links ends. Failures are passed over.
 void walk(const std::filesystem::path& dir, const std::function<void(const std::filesystem::path&)>& visit);
 
-// True when the part of the file name after its last dot is exactly "jsonl".
-bool is_record_name(const std::filesystem::path& path);
-
 // Record files modified at or after `start` minus 5 seconds, newest first;
 // equal times keep the walk's order.
 std::vector<std::filesystem::path> records(const std::filesystem::path& sessions_dir, WallTime start);

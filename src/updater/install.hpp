@@ -25,8 +25,6 @@ class StagedFile {
   // Flushes, takes the target's permissions and renames over it. Empty or why not.
   std::string commit();
 
-  const std::filesystem::path& path() const { return path_; }
-
  private:
   StagedFile(std::filesystem::path target, std::filesystem::path path, int fd)
       : target_(std::move(target)), path_(std::move(path)), fd_(fd) {}

@@ -24,9 +24,6 @@ class HostWindow {
   void present();
   void close();
 
-  GtkWindow* window() const { return window_; }
-  WebKitWebView* view() const { return view_; }
-
  private:
   const AppConfig& config_;
   GtkWindow* window_ = nullptr;
