@@ -5,12 +5,13 @@
 #include <string>
 
 namespace morv::schema {
+namespace {
 
 // Every statement carries IF NOT EXISTS: a script that stopped halfway is
 // finished by the next run and changes nothing on a complete schema. The two
 // triggers make the file append-only for every program that opens it; only
 // synced_at may ever be updated.
-const char* const kScript =
+constexpr const char* kScript =
     "CREATE TABLE IF NOT EXISTS events (\n"
     "  id TEXT PRIMARY KEY,\n"
     "  work_id TEXT NOT NULL,\n"
@@ -39,8 +40,6 @@ const char* const kScript =
     "BEFORE UPDATE OF id, work_id, context, type, schema_version, at, causation_id, actor_kind, actor_model, payload ON events\n"
     "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（外枠は書き換えられない）'); END;\n";
 
-namespace {
-
 StoreError failed(const sqlite::Error& error) { return StoreError::failed(error.message); }
 
 sqlite::Outcome<std::int64_t> user_version(const sqlite::Connection& db) {
@@ -51,24 +50,25 @@ sqlite::Outcome<std::int64_t> user_version(const sqlite::Connection& db) {
   return row.value() ? statement.value().column_int64(0) : 0;
 }
 
+StoreError newer(std::int64_t v) {
+  return StoreError::failed(texts::kNewerBefore + std::to_string(v) + texts::kNewerMiddle +
+                            std::to_string(kVersion) + texts::kNewerAfter);
+}
+
 }  // namespace
 
 StoreResult<void> refuse_newer(const sqlite::Connection& db) {
   const auto version = user_version(db);
   if (!version) return failed(version.error());
-  const std::int64_t v = version.value();
-  if (v > kVersion) {
-    return StoreError::failed(texts::kNewerBefore + std::to_string(v) + texts::kNewerMiddle +
-                              std::to_string(kVersion) + texts::kNewerAfter);
-  }
+  if (version.value() > kVersion) return newer(version.value());
   return {};
 }
 
 StoreResult<void> ensure(const sqlite::Connection& db) {
-  if (auto refused = refuse_newer(db); !refused) return refused;
   const auto version = user_version(db);
   if (!version) return failed(version.error());
   const std::int64_t v = version.value();
+  if (v > kVersion) return newer(v);
   if (v == kVersion) return {};
   // Below 1, negative included: a database written by something else may hold a
   // negative version and no tables, so the script runs for every v < 1.

@@ -9,13 +9,11 @@ namespace morv::schema {
 
 inline constexpr std::int64_t kVersion = 1;
 
-extern const char* const kScript;
-
-// Refuses a newer version without touching the file; gives an older one the
-// schema and version 1.
 // Refuses a database written by a newer version; reads only.
 StoreResult<void> refuse_newer(const sqlite::Connection& db);
 
+// Refuses a newer version without touching the file; gives an older one the
+// schema and version 1.
 StoreResult<void> ensure(const sqlite::Connection& db);
 
 }  // namespace morv::schema
