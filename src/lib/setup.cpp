@@ -33,12 +33,20 @@ std::optional<std::string> make_private_dir(const std::filesystem::path& dir) {
   return std::nullopt;
 }
 
+std::optional<AppPlaces> resolve_places(const std::string& identifier, const PathResolver& resolver) {
+  auto base = resolver.user_data_dir();
+  if (!base) return std::nullopt;
+  return app_places(*base / identifier, resolver.home_dir());
+}
+
 std::optional<std::string> run_setup(const std::string& identifier, const PathResolver& resolver,
                                      StateRegistry& state) {
-  auto base = resolver.user_data_dir();
-  if (!base) return std::string("アプリのデータフォルダが分からない");
-  auto places = app_places(*base / identifier, resolver.home_dir());
+  const auto places = resolve_places(identifier, resolver);
+  if (!places) return std::string(kNoDataDirText);
+  return run_setup(*places, state);
+}
 
+std::optional<std::string> run_setup(const AppPlaces& places, StateRegistry& state) {
   if (auto error = make_private_dir(places.data_dir)) return error;
 
   auto store = SqliteEventStore::open(places.store_path.string());

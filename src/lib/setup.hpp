@@ -23,8 +23,15 @@ struct PathResolver {
 // GLib's answers: the XDG data directory and the home directory.
 PathResolver system_paths();
 
+inline constexpr const char* kNoDataDirText = "アプリのデータフォルダが分からない";
+
+// The application's places under the user's data directory (the identifier
+// joined to it); nothing when that directory cannot be determined.
+std::optional<AppPlaces> resolve_places(const std::string& identifier, const PathResolver& resolver);
+
 // Nothing on success, else the failing step's text. Records registered before
 // a failing step stay; the program ends anyway.
+std::optional<std::string> run_setup(const AppPlaces& places, StateRegistry& state);
 std::optional<std::string> run_setup(const std::string& identifier, const PathResolver& resolver,
                                      StateRegistry& state);
 

@@ -1,14 +1,15 @@
 #include "src/lib/shell/run.hpp"
 
+#include "src/lib/gtask_worker.hpp"
 #include "src/lib/places.hpp"
 #include "src/lib/setup.hpp"
 #include "src/lib/shell/asset_scheme.hpp"
-#include "src/lib/gtask_worker.hpp"
 #include "src/lib/shell/host_window.hpp"
 #include "src/lib/startup.hpp"
 #include "src/updater/updater.hpp"
 
 #include <csignal>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -37,26 +38,34 @@ void fail_start(Host& host, GApplication* app, const std::string& why) {
   g_application_quit(app);
 }
 
-void activate(GtkApplication* app, gpointer data) {
-  auto& host = *static_cast<Host*>(data);
-  if (host.window) return host.window->present();
-
+void start(Host& host, GtkApplication* app) {
   host.window = std::make_unique<HostWindow>(app, host.config);
-  auto resolver = system_paths();
-  if (auto error = run_setup(host.config.identity.identifier, resolver, host.state)) {
-    return fail_start(host, G_APPLICATION(app), "準備に失敗した: " + *error);
-  }
+  const auto places = resolve_places(host.config.identity.identifier, system_paths());
+  auto error = places ? run_setup(*places, host.state) : std::optional<std::string>(kNoDataDirText);
+  if (error) return fail_start(host, G_APPLICATION(app), "準備に失敗した: " + *error);
   host.state.manage(std::make_shared<updater::Updater>(updater::Settings{
       .endpoint = host.config.update.endpoint,
       .pubkey = host.config.update.pubkey,
       .current_version = host.config.identity.version,
   }));
-  auto places = app_places(*resolver.user_data_dir() / host.config.identity.identifier, resolver.home_dir());
   host.bridge = std::make_unique<Bridge>(host.config, host.state, host.worker);
-  WebKitWebView* view = host.window->attach_view(places, *host.bridge);
+  WebKitWebView* view = host.window->attach_view(*places, *host.bridge);
   if (host.hooks.on_view) host.hooks.on_view(view, G_APPLICATION(app));
   host.window->present();
   host.window->load();
+}
+
+void activate(GtkApplication* app, gpointer data) {
+  auto& host = *static_cast<Host*>(data);
+  if (host.window) return host.window->present();
+  // A signal handler must not let an exception into the toolkit's loop.
+  try {
+    start(host, app);
+  } catch (const std::exception& e) {
+    fail_start(host, G_APPLICATION(app), e.what());
+  } catch (...) {
+    fail_start(host, G_APPLICATION(app), "準備に失敗した");
+  }
 }
 
 void add_icons() {
