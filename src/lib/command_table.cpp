@@ -35,9 +35,8 @@ void work_ids(std::string_view name, const Json&, CommandContext& context, Respo
 void art_read(std::string_view name, const Json& args, CommandContext& context, Respond& reply) {
   auto paths = need<ArtPaths>(context, name, "paths");
   if (!paths) return reply(paths.failure());
-  auto sha256 = Args(name, args).text("sha256");
-  if (!sha256) return reply(sha256.failure());
-  reply(commands::art_read(Json{{"sha256", sha256.value()}}, *paths.value()));
+  if (auto sha256 = Args(name, args).text("sha256"); !sha256) return reply(sha256.failure());
+  reply(commands::art_read(args, *paths.value()));
 }
 
 void store_path(std::string_view name, const Json&, CommandContext& context, Respond& reply) {
@@ -57,23 +56,18 @@ void events_load(std::string_view name, const Json& args, CommandContext& contex
 void art_generate(std::string_view name, const Json& args, CommandContext& context, Respond& reply) {
   auto paths = need<ArtPaths>(context, name, "paths");
   if (!paths) return reply(paths.failure());
+  // Checked here so that a bad call is rejected before a worker is taken.
   Args read(name, args);
-  auto prompt = read.text("prompt");
-  if (!prompt) return reply(prompt.failure());
-  auto mark = read.text("mark");
-  if (!mark) return reply(mark.failure());
-  auto model = read.optional_text("model");
-  if (!model) return reply(model.failure());
-  auto refs = read.texts("refs");
-  if (!refs) return reply(refs.failure());
+  if (auto prompt = read.text("prompt"); !prompt) return reply(prompt.failure());
+  if (auto mark = read.text("mark"); !mark) return reply(mark.failure());
+  if (auto model = read.optional_text("model"); !model) return reply(model.failure());
+  if (auto refs = read.texts("refs"); !refs) return reply(refs.failure());
 
-  Json typed{{"prompt", prompt.value()}, {"mark", mark.value()}, {"refs", refs.value()}};
-  typed["model"] = model.value() ? Json(*model.value()) : Json(nullptr);
   // The worker carries JSON values, so the outcome's text crosses back inside a
   // JSON string and leaves the table as written.
   context.worker.spawn(
-      [typed = std::move(typed), art_paths = *paths.value()]() -> Result<Json> {
-        auto outcome = commands::art_generate(typed, art_paths);
+      [args, art_paths = *paths.value()]() -> Result<Json> {
+        auto outcome = commands::art_generate(args, art_paths);
         if (!outcome) return outcome.failure();
         return Json(std::move(outcome.value().text));
       },
