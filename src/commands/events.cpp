@@ -1,5 +1,6 @@
 #include "src/commands/events.hpp"
 
+#include "src/lib/envelope.hpp"
 #include "store/store_error.hpp"
 
 namespace morv::commands {
@@ -46,8 +47,7 @@ Result<Json> work_ids(SqliteEventStore& store) {
 Result<Json> store_path(const StorePath& path) {
   // A round trip through the writer that replaces bytes which are not UTF-8,
   // so the answer is always a valid text.
-  auto text = Json(path.path.string()).dump(-1, ' ', false, Json::error_handler_t::replace);
-  return Json::parse(text);
+  return Json::parse(safe_dump(Json(path.path.string())));
 }
 
 }  // namespace morv::commands
