@@ -65,7 +65,7 @@ bool reads_as_refusal(std::string_view said) {
 }
 
 Diagnosis diagnose_record(std::string_view record) {
-  const bool used_tool = contains(record, "imagegen") || contains(record, "image_gen");
+  const bool used_tool = names_image_tool(record);
   std::vector<std::string> messages;
   std::optional<double> limit;
   for (const auto line : split_lines(record)) {

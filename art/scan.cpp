@@ -89,8 +89,6 @@ bool is_base64_char(char c) {
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
-bool names_image_tool(std::string_view text) { return contains(text, "imagegen") || contains(text, "image_gen"); }
-
 constexpr std::size_t kMinCandidate = 500;
 
 }  // namespace
@@ -117,6 +115,8 @@ std::vector<std::filesystem::path> records(const std::filesystem::path& sessions
   for (auto& [modified, path] : found) paths.push_back(std::move(path));
   return paths;
 }
+
+bool names_image_tool(std::string_view text) { return contains(text, "imagegen") || contains(text, "image_gen"); }
 
 std::vector<std::string_view> split_lines(std::string_view text) {
   std::vector<std::string_view> lines;

@@ -24,6 +24,9 @@ void walk(const std::filesystem::path& dir, const std::function<void(const std::
 // equal times keep the walk's order.
 std::vector<std::filesystem::path> records(const std::filesystem::path& sessions_dir, WallTime start);
 
+// True when the text names the agent's image tool.
+bool names_image_tool(std::string_view text);
+
 // Lines of a text: split at LF, a CR before the LF goes with it, a last piece
 // counts when not empty.
 std::vector<std::string_view> split_lines(std::string_view text);
