@@ -28,8 +28,7 @@ void finish(WebKitURISchemeRequest* request, int status, const char* reason, std
   g_bytes_unref(bytes);
 }
 
-void serve(WebKitURISchemeRequest* request, gpointer data) {
-  const auto& config = *static_cast<const AppConfig*>(data);
+void respond(WebKitURISchemeRequest* request, const AppConfig& config) {
   std::string uri = webkit_uri_scheme_request_get_uri(request);
   const char* raw_path = webkit_uri_scheme_request_get_path(request);
   std::string key = raw_path && *raw_path ? raw_path : "/";
@@ -45,6 +44,17 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
                   "text/plain; charset=utf-8");
   }
   finish(request, 200, "OK", std::move(*bytes), content_type_for(key));
+}
+
+void serve(WebKitURISchemeRequest* request, gpointer data) {
+  // Nothing may escape into the toolkit's loop, and the request must still end.
+  try {
+    respond(request, *static_cast<const AppConfig*>(data));
+  } catch (...) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "asset could not be served");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+  }
 }
 
 }  // namespace
