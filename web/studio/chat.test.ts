@@ -52,7 +52,7 @@ describe('say', () => {
     await h.studio.exportPress();
     await h.studio.say('share please');
     expect(last(h).text).toBe(
-      "The split so far is **Human 2 / AI 1**.**Events folded by `actor`**; each site's own AI labels are mapped at the exit (SPEC §8.1).",
+      "The split so far is **Human 2 / AI 1**.**Events folded by `actor`**; each site's own AI labels are mapped at the exit.",
     );
     expect(last(h).stage).toBeUndefined();
   });

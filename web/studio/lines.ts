@@ -21,7 +21,7 @@ export const CHAT_LINES = {
   pressShown: { ja: "塗り足しを付けた状態です。**4辺すべてに付きます** — 綴じ際も断裁されるので。", en: "With the bleed. **It goes on all four sides** — the binding edge is trimmed too." },
   pressExported: { ja: "入稿用に書き出しました。渡したのは ", en: "Exported for press: " },
   shareShown: { ja: "いまの分担は", en: "The split so far is" },
-  shareTail: { ja: "**イベントを `actor` で畳んだもの**で、投稿サイトの区分へは出口で変換します（SPEC §8.1）。", en: "**Events folded by `actor`**; each site's own AI labels are mapped at the exit (SPEC §8.1)." },
+  shareTail: { ja: "**イベントを `actor` で畳んだもの**で、投稿サイトの区分へは出口で変換します。", en: "**Events folded by `actor`**; each site's own AI labels are mapped at the exit." },
   fallback: { ja: "紙面で見せます。どの工程を見るかは右のタブ、大きく見るなら「読む」です。", en: "Shown on the page. Pick a stage in the tabs on the right, or open “Read” for the full view." },
   notYet: { ja: "そこは絵の工程（Q7）です。いまは紙面が出て、写植を直せて、記録が貯まるところまで。", en: "That is the art stage (Q7). For now: the page renders, lettering is editable, and the record accumulates." },
   issueAccepted: { ja: "**直す**として記録しました。何を直したかは、直したときのイベントに出ます。", en: "Recorded as **to fix**. What actually changes shows up as its own event." },
