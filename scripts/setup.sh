@@ -5,10 +5,10 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(
-  g++ cmake make pkg-config libgtest-dev libgmock-dev
-  libgtk-4-dev libwebkitgtk-6.0-dev libbrotli-dev brotli
+  g++ cmake make pkg-config libgtest-dev
+  libgtk-4-dev libwebkitgtk-6.0-dev libbrotli-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libsodium-dev libcurl4-openssl-dev
-  xvfb xauth chromium fonts-noto-cjk fonts-noto-color-emoji minisign imagemagick poppler-utils
+  xvfb chromium fonts-noto-cjk fonts-noto-color-emoji minisign
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 
@@ -22,6 +22,14 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -q
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# Debian 12's own nodejs is 18; the web build needs 20.19 or newer.
+node_version=$(node -p 'process.versions.node' 2>/dev/null || echo none)
+if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number); process.exit(a > 20 || (a === 20 && b >= 19) ? 0 : 1)' 2>/dev/null; then
+  echo "setup: Node.js 20.19 or newer is needed, found $node_version." >&2
+  echo "setup: install Node.js 20.19+ (for example from nodejs.org or NodeSource) and run this again." >&2
+  exit 1
 fi
 
 # npm ci only when the lock file changed since the last install.

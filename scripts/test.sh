@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: native (CTest, including the desktop
-# window under Xvfb), web unit (Vitest) and browser end-to-end (Chromium).
+# window under Xvfb), the web type check, web unit (Vitest) and browser
+# end-to-end (Chromium).
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="$root/build/test-results"
@@ -24,6 +25,9 @@ if [ -f "$out/ctest.xml" ]; then
 else
   tally 0 1
 fi
+
+echo "== web type check (tsc)"
+if (cd "$root/web" && npx --no-install tsc --noEmit); then tally 1 0; else tally 0 1; status=1; fi
 
 echo "== web unit tests (vitest)"
 (cd "$root/web" && npx vitest run --reporter=default --reporter=json --outputFile="$out/vitest.json") || status=1
