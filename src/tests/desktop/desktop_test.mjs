@@ -42,7 +42,9 @@ function startXvfb() {
 
 function environment(display, home) {
   const env = { ...process.env, HOME: join(home, 'home'), XDG_DATA_HOME: join(home, 'data'),
-    XDG_CACHE_HOME: join(home, 'cache'), XDG_CONFIG_HOME: join(home, 'config'), NO_AT_BRIDGE: '1' };
+    XDG_CACHE_HOME: join(home, 'cache'), XDG_CONFIG_HOME: join(home, 'config'), NO_AT_BRIDGE: '1',
+    // WebKit's helpers can outlive the window and keep writing this cache into the home being removed.
+    MESA_SHADER_CACHE_DISABLE: 'true' };
   delete env.WAYLAND_DISPLAY;
   delete env.DBUS_SESSION_BUS_ADDRESS;
   if (display) env.DISPLAY = display;
@@ -171,7 +173,7 @@ try {
   console.log(`not ok - setup\n${error.stack ?? error}`);
 } finally {
   if (xvfb && xvfb.exitCode === null) xvfb.kill('SIGTERM');
-  rmSync(root, { recursive: true, force: true });
+  rmSync(root, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
 }
 console.log(failures === 0 ? 'all desktop checks passed' : `${failures} desktop check(s) failed`);
 process.exit(failures === 0 ? 0 : 1);
