@@ -33,10 +33,19 @@ std::string base64_encode(std::string_view bytes) {
   return out;
 }
 
+bool is_base64_char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+         c == '=';
+}
+
 std::optional<std::string> base64_decode_strict(std::string_view text) {
   ensure_sodium();
-  // libsodium checks the padding and the unused bits; the length rule is ours.
+  // libsodium checks the padding and the unused bits; the length rule and the
+  // alphabet are ours, since libsodium 1.0.18 reads every byte from 0x80 up as "/".
   if (text.size() % 4 != 0) return std::nullopt;
+  for (const char c : text) {
+    if (!is_base64_char(c)) return std::nullopt;
+  }
   std::string out(text.size() / 4 * 3, '\0');
   std::size_t written = 0;
   // A null end pointer makes any character left unread a failure.

@@ -12,6 +12,9 @@ std::string sha256_of(std::string_view bytes);
 // Standard Base64 with "=" padding, no line breaks.
 std::string base64_encode(std::string_view bytes);
 
+// A character of the standard alphabet or the padding "=".
+bool is_base64_char(char c);
+
 // Strict standard Base64: canonical padding, length a multiple of 4, zero
 // unused bits, nothing outside the alphabet. Nothing when any rule fails.
 std::optional<std::string> base64_decode_strict(std::string_view text);

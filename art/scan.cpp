@@ -82,11 +82,6 @@ std::size_t after_colon(std::string_view line, std::size_t at, std::size_t patte
   return j;
 }
 
-bool is_base64_char(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
-         c == '=';
-}
-
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 constexpr std::size_t kMinCandidate = 500;
@@ -220,6 +215,12 @@ std::vector<std::string_view> image_candidates(std::string_view record) {
   return candidates;
 }
 
+bool is_image(std::string_view bytes) {
+  static constexpr std::string_view png = "\x89PNG\r\n\x1a\n", jpeg = "\xFF\xD8\xFF";
+  const auto webp = bytes.size() >= 12 && bytes.substr(0, 4) == "RIFF" && bytes.substr(8, 4) == "WEBP";
+  return bytes.substr(0, png.size()) == png || bytes.substr(0, jpeg.size()) == jpeg || webp;
+}
+
 std::optional<std::string> read_record(const std::filesystem::path& path) {
   auto text = read_whole(path);
   if (!text || !is_utf8(*text)) return std::nullopt;
@@ -235,7 +236,7 @@ std::optional<std::string> pull_image(const std::filesystem::path& sessions_dir,
     // The last image of the record is the one the agent ended with.
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
       auto bytes = base64_decode_strict(*it);
-      if (!bytes || reference_hashes.count(sha256_of(*bytes)) != 0) continue;
+      if (!bytes || !is_image(*bytes) || reference_hashes.count(sha256_of(*bytes)) != 0) continue;
       return bytes;
     }
   }

@@ -43,11 +43,16 @@ std::optional<std::string_view> data_url_run(std::string_view line);
 // Base64 texts of one record that may hold the image, in the order found.
 std::vector<std::string_view> image_candidates(std::string_view record);
 
+// True when `bytes` start with the signature of a PNG, JPEG or WebP image,
+// the formats the page can show.
+bool is_image(std::string_view bytes);
+
 // A record file's text when it can be read and is UTF-8.
 std::optional<std::string> read_record(const std::filesystem::path& path);
 
-// The bytes of the image the run made, or nothing. Images whose digest is in
-// `reference_hashes` are only the references given back, and are skipped.
+// The bytes of the image the run made, or nothing. Candidates that are no
+// image, and images whose digest is in `reference_hashes` (the references
+// given back), are skipped.
 std::optional<std::string> pull_image(const std::filesystem::path& sessions_dir, std::string_view mark,
                                       WallTime start, const std::set<std::string>& reference_hashes);
 

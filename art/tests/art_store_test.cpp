@@ -25,6 +25,14 @@ struct Base64Case {
 };
 void PrintTo(const Base64Case& c, std::ostream* os) { *os << testing::case_label(c.text); }
 
+// 504 bytes of Japanese: long enough to be a candidate, a multiple of 4.
+std::string japanese_run() {
+  std::string text;
+  while (text.size() < 504) text += "画像を描きました";
+  return text.substr(0, 504);
+}
+const std::string kJapaneseRun = japanese_run();
+
 class Base64Test : public ::testing::TestWithParam<Base64Case> {};
 
 TEST_P(Base64Test, DecodesOnlyCanonicalText) { EXPECT_EQ(base64_decode_strict(GetParam().text), GetParam().bytes); }
@@ -39,7 +47,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, Base64Test,
                                            Base64Case{"Q===", std::nullopt},   // too much padding
                                            Base64Case{"QQ==QQ==", std::nullopt},
                                            Base64Case{"QU-_", std::nullopt},   // URL alphabet
-                                           Base64Case{"QUJD\n", std::nullopt}, Base64Case{"QU JD", std::nullopt}));
+                                           Base64Case{"QUJD\n", std::nullopt}, Base64Case{"QU JD", std::nullopt},
+                                           Base64Case{std::string("QU\0D", 4), std::nullopt},
+                                           // Every byte from 0x80 up is outside the alphabet, whatever
+                                           // the library makes of it.
+                                           Base64Case{"\U0001F600", std::nullopt}, Base64Case{"éé", std::nullopt},
+                                           Base64Case{"QUJDéé", std::nullopt}, Base64Case{"QUJD\x80\x80\xFF\xFF", std::nullopt},
+                                           Base64Case{kJapaneseRun, std::nullopt}));
 
 TEST(Codec, Base64RoundTrips) {
   for (const std::size_t size : {0u, 1u, 2u, 3u, 375u, 1000u}) {

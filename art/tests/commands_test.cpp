@@ -78,6 +78,8 @@ TEST_P(ScenarioTest, AnswersTheOutcomeAndStoresTheImageUnderItsDigest) {
   const Json outcome = Json::parse(answer.value().text);
   if (!GetParam().expected.is_null()) {
     EXPECT_EQ(outcome, GetParam().expected);
+    // Nothing was stored beside the reference.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(paths.art_dir), {}), 1);
     return;
   }
   ASSERT_EQ(outcome.at("ok"), "true") << outcome;
@@ -85,6 +87,7 @@ TEST_P(ScenarioTest, AnswersTheOutcomeAndStoresTheImageUnderItsDigest) {
   EXPECT_NE(sha, ref);
   const auto file = paths.art_dir / (sha + ".png");
   EXPECT_EQ(sha256sum(file), sha);
+  EXPECT_EQ(art::testing::read_file(file).substr(0, 8), "\x89PNG\r\n\x1a\n");  // the stand-in draws PNGs
   EXPECT_EQ(outcome.at("bytes"), std::filesystem::file_size(file));
   const auto read = art_read(Json{{"sha256", sha}}, paths);
   ASSERT_TRUE(read);
@@ -107,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScenarioCase{"crash", failed("died", "thread 'main' panicked at stand-in: crashed on purpose\n")},
         ScenarioCase{"signal", failed("died", "stand-in codex: about to be killed\n")},
         ScenarioCase{"bad-utf8", failed("died", "bad bytes: \uFFFD\uFFFD\n")},
-        ScenarioCase{"stale", failed("no-record", "")}, ScenarioCase{"echo-ref-only", failed("died", "")}),
+        ScenarioCase{"stale", failed("no-record", "")}, ScenarioCase{"echo-ref-only", failed("died", "")},
+        ScenarioCase{"text-result", failed("died", "")}, ScenarioCase{"noise-result", failed("died", "")},
+        ScenarioCase{"image-then-text", nullptr}),
     [](const ::testing::TestParamInfo<ScenarioCase>& c) {
       std::string name = c.param.scenario;
       for (char& ch : name) ch = ch == '-' ? '_' : ch;

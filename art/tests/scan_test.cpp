@@ -164,6 +164,32 @@ TEST(Records, EqualTimesKeepTheWalkOrder) {
   EXPECT_EQ(records(dir.path(), start), walked);
 }
 
+struct SignatureCase {
+  std::string name;
+  std::string bytes;
+  bool image;
+};
+void PrintTo(const SignatureCase& c, std::ostream* os) { *os << c.name; }
+
+class SignatureTest : public ::testing::TestWithParam<SignatureCase> {};
+
+TEST_P(SignatureTest, TakesOnlyFormatsThePageCanShow) { EXPECT_EQ(is_image(GetParam().bytes), GetParam().image); }
+
+const std::string kPng = "\x89PNG\r\n\x1a\n", kTail(600, 'x');
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SignatureTest,
+    ::testing::Values(SignatureCase{"png", kPng + kTail, true}, SignatureCase{"png_alone", kPng, true},
+                      SignatureCase{"jpeg", "\xFF\xD8\xFF\xE0" + kTail, true},
+                      SignatureCase{"webp", "RIFF\x24\x08\x01\x02" "WEBPVP8 " + kTail, true},
+                      SignatureCase{"empty", "", false}, SignatureCase{"png_cut_short", kPng.substr(0, 7), false},
+                      SignatureCase{"png_line_ends_changed", "\x89PNG\n\n\x1a\n" + kTail, false},
+                      SignatureCase{"jpeg_two_bytes", "\xFF\xD8", false},
+                      SignatureCase{"riff_wave", "RIFF\x24\x08\x01\x02" "WAVEfmt " + kTail, false},
+                      SignatureCase{"gif", "GIF89a" + kTail, false},
+                      SignatureCase{"all_ff", std::string(378, '\xFF'), false},
+                      SignatureCase{"text", "I drew it" + kTail, false}),
+    [](const ::testing::TestParamInfo<SignatureCase>& c) { return c.param.name; });
+
 class PullImageTest : public ::testing::Test {
  protected:
   void record(const std::string& name, const Strings& lines, WallTime modified) {
@@ -199,6 +225,22 @@ TEST_F(PullImageTest, LastCandidateIsTriedFirst) {
   record("r.jsonl", {"x", result_line(base64_encode(one)), "x", "x", call_line("c"), input_line("c", base64_encode(two))},
          start);
   EXPECT_EQ(pull(), two);
+}
+
+// Bytes that decode but are no image (random data, a Japanese text that an
+// older libsodium read as a run of "/") never win over the image before them.
+TEST_F(PullImageTest, CandidatesThatAreNoImageAreSkipped) {
+  std::string noise(600, '\0');
+  for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+  std::string japanese;
+  while (japanese.size() < 504) japanese += "画像を描きました";
+  for (const auto& last : {base64_encode(noise), japanese}) {
+    record("r.jsonl", {result_line(base64_encode(one)), call_line("c"), input_line("c", last), result_line(last)},
+           start);
+    EXPECT_EQ(pull(), one) << testing::case_label(last);
+    record("r.jsonl", {result_line(last)}, start);
+    EXPECT_EQ(pull(), std::nullopt) << testing::case_label(last);
+  }
 }
 
 TEST_F(PullImageTest, ReferenceImagesGivenBackAreSkipped) {

@@ -156,9 +156,10 @@ class Record {
     line(R"({"type":"response_item","payload":{"type":"function_call","name":"image_gen","arguments":"{\"size\":\"1024x1024\"}","call_id":")" +
          call_id + R"("}})");
   }
-  void image_result(const std::string& bytes) {
+  void image_result(const std::string& bytes) { result_text(base64(bytes)); }
+  void result_text(const std::string& text) {
     line(R"({"type":"response_item","payload":{"type":"image_generation_call","id":"ig_1","status":"completed","result":")" +
-         base64(bytes) + R"("}})");
+         text + R"("}})");
   }
   void image_data_url(const std::string& call_id, const std::string& bytes) {
     line(R"({"type":"response_item","payload":{"type":"function_call_output","call_id":")" + call_id +
@@ -231,6 +232,16 @@ int run_exec(int argc, char** argv) {
       std::cerr << "error: the session ended badly after the image\n";
       return 1;
     }
+  } else if (scenario == "text-result" || scenario == "image-then-text") {
+    // A text where the image should be: 504 bytes of Japanese, a multiple of 4.
+    std::string text;
+    while (text.size() < 504) text += "画像を描きました";
+    record.image_call("call_img_1");
+    if (scenario == "image-then-text") record.image_result(image);
+    record.result_text(text);
+  } else if (scenario == "noise-result") {  // valid Base64 of bytes that are no image
+    record.image_call("call_img_1");
+    record.image_result(image.substr(8));
   } else if (scenario == "image-data-url") {
     record.image_call("call_img_2");
     record.image_data_url("call_img_2", image);

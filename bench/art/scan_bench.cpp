@@ -79,6 +79,7 @@ int main() {
   const WallTime start = std::chrono::system_clock::now();
   std::string image(1 << 20, '\0');  // a 1 MiB image, as big as a real panel
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 2654435761u >> 24);
+  image.replace(0, 8, "\x89PNG\r\n\x1a\n");  // only an image is taken
   const std::string image_b64 = base64_encode(image);
 
   // Old records: a day each for 200 days, 50 a day; every one names the image
