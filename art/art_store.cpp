@@ -60,7 +60,8 @@ std::optional<std::filesystem::path> art_file(const std::filesystem::path& art_d
 std::optional<std::string> read_art(const std::filesystem::path& art_dir, std::string_view sha256) {
   const auto path = art_file(art_dir, sha256);
   if (!path) return std::nullopt;
-  return read_whole(*path);
+  // A link under an image's name could show the page any file of the author's.
+  return read_whole(*path, Links::refuse);
 }
 
 Result<std::string> write_art(const std::filesystem::path& art_dir, std::string_view bytes) {

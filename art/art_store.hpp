@@ -31,7 +31,8 @@ bool is_sha256_text(std::string_view text);
 // `art_dir`/<text>.png for a sha256 text, nothing for anything else.
 std::optional<std::filesystem::path> art_file(const std::filesystem::path& art_dir, std::string_view text);
 
-// The bytes of a stored image, or nothing (malformed name, missing, unreadable).
+// The bytes of a stored image, or nothing (malformed name, missing, unreadable,
+// a link or anything but a regular file).
 std::optional<std::string> read_art(const std::filesystem::path& art_dir, std::string_view sha256);
 
 // Stores `bytes` under their digest through a temporary file renamed into

@@ -27,10 +27,11 @@ void Fd::reset() {
   fd_ = -1;
 }
 
-std::optional<std::string> read_whole(const std::filesystem::path& path) {
+std::optional<std::string> read_whole(const std::filesystem::path& path, Links links) {
   // Non-blocking open and regular files only: a pipe would block the open or
   // the read forever, and a device such as /dev/zero never ends.
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  const int nofollow = links == Links::refuse ? O_NOFOLLOW : 0;
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | nofollow));
   if (!fd.valid()) return std::nullopt;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;

@@ -27,8 +27,11 @@ class Fd {
   int fd_ = -1;
 };
 
+enum class Links { follow, refuse };
+
 // The whole content of a regular file, or nothing when it cannot be read.
-std::optional<std::string> read_whole(const std::filesystem::path& path);
+// With Links::refuse a link at the path itself is not followed and reads nothing.
+std::optional<std::string> read_whole(const std::filesystem::path& path, Links links = Links::follow);
 
 // Description of the current errno, as the host shows it.
 std::string errno_text(std::string_view what, const std::filesystem::path& path);

@@ -180,6 +180,29 @@ TEST_F(ArtCommandsTest, ReadAnswersNullUnlessGivenTheDigestOfAStoredImage) {
   EXPECT_FALSE(art_read(Json{{"sha256", 5}}, paths));
 }
 
+// A link under an image's name could hand any file of the author's to the page
+// or to the agent; the art folder is read without following links.
+TEST_F(ArtCommandsTest, LinksInTheArtFolderAreNeitherReadNorHandedToTheAgent) {
+  const std::string stored = store(2);
+  const auto outside = data.path() / "outside";
+  art::testing::write_file(outside / "hostname", "my-machine\n");
+  const auto image = art::testing::image_bytes(400, 3);
+  art::testing::write_file(outside / "image.png", image);
+  const std::string to_text(64, 'e'), to_image = art::sha256_of(image), to_stored(64, 'f');
+  std::filesystem::create_symlink(outside / "hostname", paths.art_dir / (to_text + ".png"));
+  std::filesystem::create_symlink(outside / "image.png", paths.art_dir / (to_image + ".png"));
+  std::filesystem::create_symlink(paths.art_dir / (stored + ".png"), paths.art_dir / (to_stored + ".png"));
+  for (const auto& linked : {to_text, to_image, to_stored}) {
+    const auto answer = art_read(Json{{"sha256", linked}}, paths);
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer.value().is_null()) << answer.value();
+  }
+  ASSERT_TRUE(art_generate(request("image-result", Json::array({to_text, to_image, stored, to_stored})), paths));
+  const std::string kept = (paths.art_dir / (stored + ".png")).string();
+  EXPECT_EQ(dumped_args(dump.path()),
+            (std::vector<std::string>{"exec", "--sandbox", "workspace-write", "--skip-git-repo-check", "-i", kept, "-"}));
+}
+
 TEST_F(ArtCommandsTest, AvailableFollowsTheProbe) {
   EXPECT_EQ(art_available(Json::object()).value(), true);
   TempDir empty;

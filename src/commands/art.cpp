@@ -26,13 +26,14 @@ std::optional<std::string> text_arg(const Json& args, std::string_view key) {
 }
 
 // Only stored images may go to the agent; anything that is not a sha256 text
-// (a path that climbs out, say) is dropped without a word.
+// (a path that climbs out, say) is dropped without a word. So is a link under
+// an image's name: the agent would follow it and upload whatever it names.
 std::vector<std::filesystem::path> stored_refs(const Json& refs, const std::filesystem::path& art_dir) {
   std::vector<std::filesystem::path> kept;
   for (const auto& ref : refs) {
     const auto path = art::art_file(art_dir, ref.get<std::string>());
     std::error_code ec;
-    if (path && std::filesystem::exists(*path, ec)) kept.push_back(*path);
+    if (path && std::filesystem::is_regular_file(std::filesystem::symlink_status(*path, ec))) kept.push_back(*path);
   }
   return kept;
 }
