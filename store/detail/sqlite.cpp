@@ -84,7 +84,7 @@ std::string_view Statement::column_text(int index) const {
 }
 
 Outcome<Transaction> Transaction::begin(const Connection& db) {
-  if (auto begun = db.exec("BEGIN DEFERRED"); !begun) return std::move(begun).error();
+  if (auto begun = db.exec("BEGIN IMMEDIATE"); !begun) return std::move(begun).error();
   return Transaction(db);
 }
 

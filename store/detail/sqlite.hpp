@@ -77,8 +77,10 @@ class Statement {
   sqlite3_stmt* stmt_;
 };
 
-// BEGIN DEFERRED on creation; unless committed, rolls back on destruction when
-// SQLite still has a transaction open (errors of that rollback are ignored).
+// BEGIN IMMEDIATE on creation: the write lock is taken at once, so the busy
+// timeout covers the whole transaction (a deferred one that reads first fails at
+// once when another process wrote in between). Unless committed, rolls back on
+// destruction when SQLite still has a transaction open (errors ignored).
 class Transaction {
  public:
   static Outcome<Transaction> begin(const Connection& db);
