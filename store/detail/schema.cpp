@@ -8,10 +8,8 @@ namespace morv::schema {
 namespace {
 
 // Every statement carries IF NOT EXISTS: a script that stopped halfway is
-// finished by the next run and changes nothing on a complete schema. The two
-// triggers make the file append-only for every program that opens it; only
-// synced_at may ever be updated.
-constexpr const char* kScript =
+// finished by the next run and changes nothing on a complete schema.
+constexpr const char* kTables =
     "CREATE TABLE IF NOT EXISTS events (\n"
     "  id TEXT PRIMARY KEY,\n"
     "  work_id TEXT NOT NULL,\n"
@@ -33,12 +31,29 @@ constexpr const char* kScript =
     "CREATE TABLE IF NOT EXISTS sync_cursors (\n"
     "  work_id TEXT PRIMARY KEY,\n"
     "  last_seq INTEGER NOT NULL\n"
-    ");\n"
+    ");\n";
+
+// The triggers make the file append-only for every program that opens it; only
+// synced_at may ever be updated. SQLite's REPLACE removes the old row without
+// firing delete triggers, so an insert over a stored id or row is refused before
+// it happens, and the row id (the storage order, which breaks ties of `at`)
+// never changes.
+constexpr const char* kTriggers =
     "CREATE TRIGGER IF NOT EXISTS events_no_delete BEFORE DELETE ON events\n"
     "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（削除できない）'); END;\n"
     "CREATE TRIGGER IF NOT EXISTS events_no_update\n"
     "BEFORE UPDATE OF id, work_id, context, type, schema_version, at, causation_id, actor_kind, actor_model, payload ON events\n"
+    "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（外枠は書き換えられない）'); END;\n"
+    "CREATE TRIGGER IF NOT EXISTS events_no_replace BEFORE INSERT ON events\n"
+    // NEW.rowid is -1 here unless the statement names a row id of its own.
+    "WHEN EXISTS (SELECT 1 FROM events WHERE id = NEW.id)\n"
+    "  OR (NEW.rowid > 0 AND EXISTS (SELECT 1 FROM events WHERE rowid = NEW.rowid))\n"
+    "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（外枠は書き換えられない）'); END;\n"
+    "CREATE TRIGGER IF NOT EXISTS events_no_reorder BEFORE UPDATE ON events\n"
+    "WHEN NEW.rowid IS NOT OLD.rowid\n"
     "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（外枠は書き換えられない）'); END;\n";
+
+constexpr int kTriggerCount = 4;
 
 StoreError failed(const sqlite::Error& error) { return StoreError::failed(error.message); }
 
@@ -48,6 +63,20 @@ sqlite::Outcome<std::int64_t> user_version(const sqlite::Connection& db) {
   auto row = statement.value().step();
   if (!row) return std::move(row).error();
   return row.value() ? statement.value().column_int64(0) : 0;
+}
+
+// Another program may have dropped a trigger; every open puts missing ones back.
+StoreResult<void> restore_triggers(const sqlite::Connection& db) {
+  auto statement = sqlite::Statement::prepare(
+      db,
+      "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'events' AND name IN "
+      "('events_no_delete', 'events_no_update', 'events_no_replace', 'events_no_reorder')");
+  if (!statement) return failed(statement.error());
+  auto row = statement.value().step();
+  if (!row) return failed(row.error());
+  if (row.value() && statement.value().column_int64(0) == kTriggerCount) return {};
+  if (auto made = db.exec(kTriggers); !made) return failed(made.error());
+  return {};
 }
 
 StoreError newer(std::int64_t v) {
@@ -69,10 +98,11 @@ StoreResult<void> ensure(const sqlite::Connection& db) {
   if (!version) return failed(version.error());
   const std::int64_t v = version.value();
   if (v > kVersion) return newer(v);
-  if (v == kVersion) return {};
+  if (v == kVersion) return restore_triggers(db);
   // Below 1, negative included: a database written by something else may hold a
   // negative version and no tables, so the script runs for every v < 1.
-  if (auto made = db.exec(kScript); !made) return failed(made.error());
+  if (auto made = db.exec(kTables); !made) return failed(made.error());
+  if (auto made = db.exec(kTriggers); !made) return failed(made.error());
   if (auto set = db.exec("PRAGMA user_version = 1"); !set) return failed(set.error());
   return {};
 }

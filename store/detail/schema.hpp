@@ -13,7 +13,7 @@ inline constexpr std::int64_t kVersion = 1;
 StoreResult<void> refuse_newer(const sqlite::Connection& db);
 
 // Refuses a newer version without touching the file; gives an older one the
-// schema and version 1.
+// schema and version 1, and a current one back any trigger that is missing.
 StoreResult<void> ensure(const sqlite::Connection& db);
 
 }  // namespace morv::schema

@@ -28,7 +28,8 @@ constexpr const char* kFullSchema =
     "index:events_actor_idx index:events_unsynced_idx index:events_work_at_idx "
     "index:events_work_context_idx index:sqlite_autoindex_events_1 "
     "index:sqlite_autoindex_sync_cursors_1 table:events table:sync_cursors "
-    "trigger:events_no_delete trigger:events_no_update";
+    "trigger:events_no_delete trigger:events_no_reorder trigger:events_no_replace "
+    "trigger:events_no_update";
 
 TEST(Schema, ANewFileGetsTheSchemaVersionOneAndWal) {
   TempDir dir;
@@ -41,6 +42,25 @@ TEST(Schema, ANewFileGetsTheSchemaVersionOneAndWal) {
   // Opening again finds version 1 and runs nothing.
   ASSERT_TRUE(SqliteEventStore::open(path).ok());
   EXPECT_EQ(schema_names(db), kFullSchema);
+}
+
+// Files written by earlier builds hold these two texts; they never change.
+TEST(Schema, TheFirstTwoTriggersKeepTheirExactTexts) {
+  TempDir dir;
+  const std::string path = dir.file("events.sqlite3");
+  ASSERT_TRUE(SqliteEventStore::open(path).ok());
+  const auto db = raw(path);
+  const auto text_of = [&](const char* name) {
+    return query_text(db, std::string("SELECT sql FROM sqlite_master WHERE name = '") + name + "'");
+  };
+  EXPECT_EQ(text_of("events_no_delete"),
+            "CREATE TRIGGER events_no_delete BEFORE DELETE ON events\n"
+            "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（削除できない）'); END");
+  EXPECT_EQ(text_of("events_no_update"),
+            "CREATE TRIGGER events_no_update\n"
+            "BEFORE UPDATE OF id, work_id, context, type, schema_version, at, causation_id, actor_kind, "
+            "actor_model, payload ON events\n"
+            "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（外枠は書き換えられない）'); END");
 }
 
 struct VersionCase {
