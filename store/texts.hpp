@@ -20,6 +20,9 @@ inline constexpr const char* kBlankType = "type が空";
 inline constexpr const char* kBlankAt = "at が空";
 inline constexpr const char* kBlankModel = "actor が ai なのに model が空";
 inline constexpr const char* kLowSchemaVersion = "schemaVersion が 1 以上でない: ";
+// A text that is not well-formed UTF-8; follows "[{i}] " and the member's name.
+inline constexpr const char* kNotUtf8 = " が UTF-8 として読めない";
+inline constexpr const char* kModel = "actor の model";
 inline constexpr const char* kRepeatedId = "同じバッチに id が2回ある: ";
 // Messages of the two append-only triggers.
 inline constexpr const char* kNoDeleteMessage = "events は追記のみ（削除できない）";

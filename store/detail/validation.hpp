@@ -1,6 +1,7 @@
 #pragma once
 // The store's own checks of a batch, looser than the interface's: blank texts,
-// a schema version below 1, an AI without a model, an id twice in the batch.
+// a text that is not UTF-8, a schema version below 1, an AI without a model,
+// an id twice in the batch.
 #include "store/event_record.hpp"
 
 #include <string>

@@ -82,6 +82,21 @@ TEST_F(Store, ABrokenBatchWritesNothing) {
   EXPECT_EQ(count(), "0");
 }
 
+// A text that is not UTF-8 could never be loaded again, and with it every list
+// of works; such a batch is refused before anything is written.
+TEST_F(Store, ABatchWithATextThatIsNotUtf8WritesNothing) {
+  ASSERT_TRUE(store->append({event("before")}).ok());
+  EventRecord bad = event("e2", "w\xE3\x81");
+  const auto appended = store->append({event("e1"), bad});
+  ASSERT_FALSE(appended.ok());
+  EXPECT_EQ(appended.error(),
+            (StoreError{StoreError::Broken{{std::string("[1] workId") + texts::kNotUtf8}}}));
+  EXPECT_EQ(count(), "1");
+  const auto works = store->list_work_ids();
+  ASSERT_TRUE(works.ok()) << store_error_text(works.error());
+  EXPECT_EQ(works.value(), std::vector<std::string>{"w1"});
+}
+
 struct DuplicateCase {
   const char* name;
   std::vector<std::string> first;

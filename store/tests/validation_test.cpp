@@ -70,6 +70,24 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"model_with_letters_passes",
                   [] { return std::vector{with(event("a"), [](auto& e) { e.actor = Actor::ai(" x "); })}; },
                   {}},
+        BatchCase{"texts_that_are_not_utf8",
+                  [] {
+                    return std::vector{event("a"), with(event("b\xFF"), [](auto& e) {
+                                         e.work_id = "w\xC3";
+                                         e.context = "\xED\xA0\x80";
+                                         e.type = "t\xE3\x81";
+                                         e.at = "\xC0\xAF";
+                                         e.causation_id = "c\x80";
+                                         e.actor = Actor::ai("\xF4\x90\x80\x80");
+                                       })};
+                  },
+                  {problem(1, "id", texts::kNotUtf8), problem(1, "workId", texts::kNotUtf8),
+                   problem(1, "context", texts::kNotUtf8), problem(1, "type", texts::kNotUtf8),
+                   problem(1, "at", texts::kNotUtf8), problem(1, "causationId", texts::kNotUtf8),
+                   problem(1, texts::kModel, texts::kNotUtf8)}},
+        BatchCase{"a_bad_byte_among_blanks_is_not_blank",
+                  [] { return std::vector{with(event("a"), [](auto& e) { e.at = " \xA0 "; })}; },
+                  {problem(0, "at", texts::kNotUtf8)}},
         BatchCase{"repeated_id_after_own_problems",
                   [] { return std::vector{event("a"), with(event("a"), [](auto& e) { e.at = " "; })}; },
                   {problem(1, texts::kBlankAt), problem(1, texts::kRepeatedId, "a")}},
