@@ -9,22 +9,7 @@ namespace morv::art {
 
 bool is_utf8(std::string_view bytes) { return utf8::valid(bytes); }
 
-std::string utf8_lossy(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t consumed = 0;
-  for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t len = utf8::sequence_at(bytes, i, consumed);
-    if (len == 0) {
-      out += "\xEF\xBF\xBD";
-      i += consumed;
-    } else {
-      out.append(bytes.substr(i, len));
-      i += len;
-    }
-  }
-  return out;
-}
+std::string utf8_lossy(std::string_view bytes) { return utf8::repaired(bytes); }
 
 std::size_t scalar_count(std::string_view text) {
   std::size_t n = 0;

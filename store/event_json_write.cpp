@@ -1,6 +1,6 @@
 // Writers of the event and actor JSON forms.
-#include "store/detail/utf8.hpp"
 #include "store/event_record.hpp"
+#include "text/utf8.hpp"
 
 namespace morv {
 namespace {
@@ -49,10 +49,14 @@ Json clean_text(const std::string& text) {
   return utf8::valid(text) ? Json(text) : Json(utf8::repaired(text));
 }
 
-// Compact JSON with only the escapes JSON requires; bad UTF-8 becomes U+FFFD.
+// Compact JSON with only the escapes JSON requires. Broken texts are repaired
+// by text/'s rule first, so the JSON library's own replacement never applies
+// and both JSON forms of an event agree.
 std::string dump(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return needs_repair(value) ? repaired(value).dump() : value.dump();
 }
+
+std::string dump(const std::string& text) { return clean_text(text).dump(); }
 
 void append_member(std::string& out, const char* key, const std::string& json_text) {
   if (out.size() > 1) out += ',';

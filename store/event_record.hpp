@@ -55,8 +55,8 @@ struct Refusal {
   std::string message;
 };
 
-// Generic JSON values. Texts that are not valid UTF-8 come out with U+FFFD in
-// place of the bad bytes, so writing these values never throws.
+// Generic JSON values. Texts that are not valid UTF-8 come out repaired by
+// text/'s rule (one U+FFFD per maximal bad part), so writing them never throws.
 Json to_json(const Actor& actor);
 Json to_json(const EventRecord& event);
 Json to_json(const std::vector<EventRecord>& events);

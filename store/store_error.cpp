@@ -1,7 +1,7 @@
 #include "store/store_error.hpp"
 
-#include "store/detail/utf8.hpp"
 #include "store/texts.hpp"
+#include "text/utf8.hpp"
 
 namespace morv {
 namespace {

@@ -29,6 +29,23 @@ bool valid(std::string_view text) {
   return true;
 }
 
+std::string repaired(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t invalid = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = sequence_at(text, i, invalid);
+    if (length == 0) {
+      out += "\xEF\xBF\xBD";
+      i += invalid;
+    } else {
+      out.append(text.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
+
 char32_t decode_at(std::string_view s, std::size_t i, std::size_t length) {
   const auto b0 = static_cast<unsigned char>(s[i]);
   if (length == 1) return b0;

@@ -46,6 +46,11 @@ inline std::size_t sequence_at(std::string_view s, std::size_t i) {
 
 bool valid(std::string_view text);
 
+// The text with each maximal ill-formed part (the longest start of a character
+// that cannot be completed, or one stray byte) replaced by one U+FFFD, as the
+// Unicode standard recommends and as a browser's TextDecoder does.
+std::string repaired(std::string_view text);
+
 // The scalar value of the well-formed character of `length` bytes at `i`.
 char32_t decode_at(std::string_view s, std::size_t i, std::size_t length);
 

@@ -11,23 +11,6 @@ bool white_space(char32_t c) {
 
 }  // namespace
 
-std::string repaired(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t length = sequence_at(text, pos);
-    if (length == 0) {
-      out += "\xEF\xBF\xBD";
-      ++pos;
-    } else {
-      out.append(text.substr(pos, length));
-      pos += length;
-    }
-  }
-  return out;
-}
-
 bool blank(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size()) {

@@ -1,15 +1,11 @@
 #pragma once
-// UTF-8 checks for texts that may come from outside the studio (another program
-// writing the database file), so that nothing downstream meets invalid text.
+// The store's blank test; the UTF-8 rule itself (checks and repair) is text/'s.
 #include "text/utf8.hpp"
 
 #include <string>
 #include <string_view>
 
 namespace morv::utf8 {
-
-// The text with every byte outside a well-formed character replaced by U+FFFD.
-std::string repaired(std::string_view text);
 
 // Empty, or made only of characters with the Unicode White_Space property.
 bool blank(std::string_view text);

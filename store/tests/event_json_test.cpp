@@ -56,6 +56,42 @@ TEST(EventWriter, ReplacesInvalidUtf8InsteadOfThrowing) {
   EXPECT_EQ(Json::parse(text), to_json(e));
 }
 
+struct BrokenTextCase {
+  const char* name;
+  std::string text;
+  std::string written;  // each maximal ill-formed run becomes one U+FFFD
+};
+
+void PrintTo(const BrokenTextCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenText : public ::testing::TestWithParam<BrokenTextCase> {};
+
+// The page reads the text form; the generic form feeds the errors and the
+// tests. Both carry one repair of a broken text, in every member.
+TEST_P(BrokenText, IsRepairedAlikeInBothForms) {
+  EventRecord e = event(GetParam().text, GetParam().text);
+  e.causation_id = GetParam().text;
+  e.actor = Actor::ai(GetParam().text);
+  e.payload = Json{{GetParam().text, Json::array({GetParam().text})}};
+  const Json generic = to_json(e);
+  EXPECT_EQ(Json::parse(to_json_text(e)), generic);
+  EXPECT_EQ(generic["id"], GetParam().written);
+  EXPECT_EQ(generic["payload"], (Json{{GetParam().written, Json::array({GetParam().written})}}));
+  EXPECT_EQ(payload_text(e.payload), generic["payload"].dump());
+}
+
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenText,
+    ::testing::Values(BrokenTextCase{"one_bad_byte", "bad\xFF", "bad" + kReplacement},
+                      BrokenTextCase{"cut_short_at_the_end", "x\xE3\x81", "x" + kReplacement},
+                      BrokenTextCase{"cut_short_before_ascii", "\xE3\x81x", kReplacement + "x"},
+                      BrokenTextCase{"cut_short_four_bytes", "\xF0\x9F\x98!", kReplacement + "!"},
+                      BrokenTextCase{"surrogate", "\xED\xA0\x80", kReplacement + kReplacement + kReplacement},
+                      BrokenTextCase{"overlong", "\xC0\xAF", kReplacement + kReplacement}),
+    morv::testing::CaseName());
+
 struct ReadCase {
   const char* name;
   const char* input;

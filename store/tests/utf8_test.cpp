@@ -6,39 +6,6 @@
 namespace morv {
 namespace {
 
-struct Utf8Case {
-  const char* name;
-  std::string text;
-  bool valid;
-  std::string repaired;
-};
-
-void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
-
-class Utf8 : public ::testing::TestWithParam<Utf8Case> {};
-
-TEST_P(Utf8, ChecksAndRepairs) {
-  EXPECT_EQ(utf8::valid(GetParam().text), GetParam().valid);
-  EXPECT_EQ(utf8::repaired(GetParam().text), GetParam().repaired);
-}
-
-const std::string kBad = "\xEF\xBF\xBD";
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Utf8,
-    ::testing::Values(
-        Utf8Case{"ascii_long", "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b", true, "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b"},
-        Utf8Case{"with_nul", std::string("a\0b", 3), true, std::string("a\0b", 3)},
-        Utf8Case{"japanese_and_emoji", "見開き\xF0\x9F\x98\x80", true, "見開き\xF0\x9F\x98\x80"},
-        Utf8Case{"lone_continuation", "ab\x80" "cdefghij", false, "ab" + kBad + "cdefghij"},
-        Utf8Case{"overlong_slash", "\xC0\xAF", false, kBad + kBad},
-        Utf8Case{"overlong_three_bytes", "\xE0\x80\xAF", false, kBad + kBad + kBad},
-        Utf8Case{"surrogate", "\xED\xA0\x80", false, kBad + kBad + kBad},
-        Utf8Case{"past_unicode", "\xF4\x90\x80\x80", false, kBad + kBad + kBad + kBad},
-        Utf8Case{"truncated_at_end", "x\xE3\x81", false, "x" + kBad + kBad},
-        Utf8Case{"ff_byte", "\xFF", false, kBad}),
-    morv::testing::CaseName());
-
 struct BlankCase {
   const char* name;
   std::string text;

@@ -39,6 +39,43 @@ INSTANTIATE_TEST_SUITE_P(
                       SequenceCase{"broken_by_ascii", "\xE3\x81x", 0, 2}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
+struct RepairCase {
+  const char* name;
+  std::string text;
+  bool valid;
+  std::string repaired;
+};
+
+void PrintTo(const RepairCase& c, std::ostream* os) { *os << c.name; }
+
+class Repair : public ::testing::TestWithParam<RepairCase> {};
+
+TEST_P(Repair, ChecksAndRepairsEachMaximalBadPartOnce) {
+  EXPECT_EQ(utf8::valid(GetParam().text), GetParam().valid);
+  EXPECT_EQ(utf8::repaired(GetParam().text), GetParam().repaired);
+}
+
+const std::string kBad = "\xEF\xBF\xBD";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Repair,
+    ::testing::Values(
+        RepairCase{"ascii_long", "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b", true, "0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b"},
+        RepairCase{"with_nul", std::string("a\0b", 3), true, std::string("a\0b", 3)},
+        RepairCase{"japanese_and_emoji", "見開き\xF0\x9F\x98\x80", true, "見開き\xF0\x9F\x98\x80"},
+        RepairCase{"lone_continuation", "ab\x80" "cdefghij", false, "ab" + kBad + "cdefghij"},
+        RepairCase{"two_continuations", "\x80\xBF", false, kBad + kBad},
+        RepairCase{"overlong_slash", "\xC0\xAF", false, kBad + kBad},
+        RepairCase{"overlong_three_bytes", "\xE0\x80\xAF", false, kBad + kBad + kBad},
+        RepairCase{"surrogate", "\xED\xA0\x80", false, kBad + kBad + kBad},
+        RepairCase{"past_unicode", "\xF4\x90\x80\x80", false, kBad + kBad + kBad + kBad},
+        RepairCase{"truncated_at_end", "x\xE3\x81", false, "x" + kBad},
+        RepairCase{"truncated_before_ascii", "\xE3\x81x", false, kBad + "x"},
+        RepairCase{"truncated_four_bytes_then_japanese", "\xF0\x9F\x98見", false, kBad + "見"},
+        RepairCase{"two_cut_characters", "\xE3\x81\xE3\x81", false, kBad + kBad},
+        RepairCase{"ff_byte", "\xFF", false, kBad}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
 TEST(Utf8, ValidChecksPastTheAsciiRuns) {
   EXPECT_TRUE(utf8::valid("0190a1b2-c3d4-7e5f見開き0190a1b2-c3d4"));
   EXPECT_FALSE(utf8::valid("0190a1b2-c3d4-7e5f\xFF" "0190a1b2-c3d4"));
