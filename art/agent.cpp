@@ -7,7 +7,9 @@
 #include "art/scan.hpp"
 #include "art/text.hpp"
 
+#include <chrono>
 #include <set>
+#include <string>
 #include <system_error>
 #include <unistd.h>
 
@@ -15,6 +17,28 @@ namespace morv::art {
 namespace {
 
 constexpr std::size_t kStderrTail = 400;
+// Bytes of standard error that always hold its last kStderrTail characters: a
+// character, or an invalid sequence read as one, takes at most 4 bytes, and a
+// cut through one spoils at most 3 bytes at the front.
+constexpr std::size_t kStderrKeep = kStderrTail * 4 + 3;
+// The chat shows this many characters of what the agent said.
+constexpr std::size_t kSaidShown = 300;
+
+std::string limit_line(std::chrono::milliseconds limit) {
+  const auto ms = limit.count();
+  const std::string amount =
+      ms % 60000 == 0 ? std::to_string(ms / 60000) + "分" : std::to_string((ms + 999) / 1000) + "秒";
+  return "時間制限（" + amount + "）に達したため、エージェントを止めました。";
+}
+
+// `said` with the time-limit line as its last line, cut from the front so
+// that the line is among what the chat shows.
+std::string with_limit_line(std::string_view said, std::chrono::milliseconds limit) {
+  const std::string line = limit_line(limit);
+  std::string text = last_scalars(said, kSaidShown - scalar_count(line) - 1);
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  return text + line;
+}
 
 std::optional<Failure> create_dir(const std::filesystem::path& dir, std::string_view what) {
   std::error_code ec;
@@ -77,7 +101,8 @@ Result<GenerateOutcome> generate(const GenerateOptions& options) {
   for (const auto& ref : options.refs) {
     if (const auto bytes = read_whole(ref)) reference_hashes.insert(sha256_of(*bytes));
   }
-  const ProcessSpec launch{kAgentProgram, agent_args(options), options.work_dir, agent_env(own_environment())};
+  const ProcessSpec launch{kAgentProgram, agent_args(options), options.work_dir, agent_env(own_environment()),
+                           options.time_limit, kStderrKeep};
 
   const WallTime start = std::chrono::system_clock::now();
   ProcessEnd end = run_piped(launch, options.prompt);
@@ -95,7 +120,11 @@ Result<GenerateOutcome> generate(const GenerateOptions& options) {
   Diagnosis diagnosis = diagnose(options.sessions_dir, options.mark, start);
   if (agent.failed && diagnosis.said.empty()) {
     diagnosis.kind = "died";
-    diagnosis.said = last_scalars(utf8_lossy(agent.err), kStderrTail);
+    diagnosis.said = last_scalars(utf8_lossy(agent.err_tail), kStderrTail);
+  }
+  if (agent.timed_out) {
+    diagnosis.kind = "died";
+    diagnosis.said = with_limit_line(diagnosis.said, options.time_limit);
   }
   return GenerateOutcome{NotGenerated{diagnosis.kind, diagnosis.said, diagnosis.limit_percent}};
 }

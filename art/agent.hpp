@@ -1,15 +1,20 @@
 #pragma once
 // One run of the outside agent `codex` for one art request, and the probe that
-// says whether it can be run at all. Both block for as long as the agent runs.
+// says whether it can be run at all. Both block for as long as the agent runs;
+// a run is ended at its time limit.
 #include "art/art_store.hpp"
 #include "src/lib/result.hpp"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace morv::art {
+
+// How long a run may take before the agent is stopped; generous for one real image.
+inline constexpr std::chrono::milliseconds kRunTimeLimit = std::chrono::minutes(15);
 
 struct GenerateOptions {
   std::string prompt;
@@ -19,6 +24,7 @@ struct GenerateOptions {
   std::filesystem::path sessions_dir;
   std::filesystem::path work_dir;
   std::filesystem::path art_dir;
+  std::chrono::milliseconds time_limit = kRunTimeLimit;
 };
 
 inline constexpr const char* kAgentProgram = "codex";

@@ -9,19 +9,32 @@
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string_view>
 
 namespace morv::art {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// How long what is left of an agent's group has after SIGTERM before SIGKILL.
+constexpr auto kTermGrace = std::chrono::seconds(2);
+// What is read of each stream once the agent has exited: what it left in the
+// pipe, not what a grandchild goes on writing.
+constexpr std::size_t kLeftInPipe = std::size_t{1} << 20;
+// How often an exit is looked for where it cannot be waited on with the rest.
+constexpr auto kExitTick = std::chrono::milliseconds(50);
+
 struct SpawnSetup {
   posix_spawn_file_actions_t actions{};
   posix_spawnattr_t attr{};
-  SpawnSetup() {
+  explicit SpawnSetup(bool own_group) {
     posix_spawn_file_actions_init(&actions);
     posix_spawnattr_init(&attr);
     // The host ignores SIGPIPE and a worker thread may block signals; the
@@ -32,7 +45,12 @@ struct SpawnSetup {
     sigemptyset(&empty);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &empty);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (own_group) {
+      posix_spawnattr_setpgroup(&attr, 0);
+      flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attr, flags);
   }
   ~SpawnSetup() {
     posix_spawn_file_actions_destroy(&actions);
@@ -111,14 +129,93 @@ class SigpipeBlock {
   bool was_pending_ = false;
 };
 
+// The last `capacity` bytes appended.
+class Tail {
+ public:
+  explicit Tail(std::size_t capacity) : capacity_(capacity) {}
+  void append(const char* data, std::size_t size) {
+    if (size >= capacity_) {
+      bytes_.assign(data + size - capacity_, capacity_);
+      return;
+    }
+    const std::size_t keep = std::min(bytes_.size(), capacity_ - size);
+    bytes_.erase(0, bytes_.size() - keep);
+    bytes_.append(data, size);
+  }
+  std::string take() { return std::move(bytes_); }
+
+ private:
+  std::size_t capacity_;
+  std::string bytes_;
+};
+
+// One output of the child: read without blocking, kept in `keep` or dropped.
+struct Output {
+  Fd fd;
+  Tail* keep = nullptr;
+
+  // Reads one chunk and closes the pipe at its end; the bytes read, or -1 on
+  // a read error.
+  ssize_t read_chunk() {
+    char buf[65536];
+    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n > 0 && keep != nullptr) keep->append(buf, static_cast<std::size_t>(n));
+    if (n == 0) fd.reset();
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return 0;
+    return n;
+  }
+
+  // Takes what is already in the pipe, up to `limit` bytes, without waiting.
+  void take_what_is_there(std::size_t limit) {
+    for (std::size_t taken = 0; fd.valid() && taken < limit;) {
+      const ssize_t n = read_chunk();
+      if (n < 0) fd.reset();
+      if (n <= 0) return;
+      taken += static_cast<std::size_t>(n);
+    }
+  }
+};
+
+int poll_ms(Clock::duration wait) {
+  const auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::max(wait, Clock::duration::zero())).count();
+  return static_cast<int>(std::min<decltype(ms)>(ms, INT_MAX));
+}
+
+// TERM to the whole group, a grace for it to end (seen as both pipes closing
+// once every holder is gone), then KILL to whatever is left.
+void end_group(const Child& child, Output& out, Output& err) {
+  child.signal_group(SIGTERM);
+  const auto until = Clock::now() + kTermGrace;
+  while ((out.fd.valid() || err.fd.valid()) && Clock::now() < until) {
+    pollfd fds[2] = {{out.fd.get(), POLLIN, 0}, {err.fd.get(), POLLIN, 0}};
+    if (::poll(fds, 2, poll_ms(until - Clock::now())) < 0 && errno != EINTR) break;
+    for (int k = 0; k < 2; ++k) {
+      Output& stream = k == 0 ? out : err;
+      if (fds[k].revents != 0 && stream.read_chunk() < 0) stream.fd.reset();
+    }
+  }
+  child.signal_group(SIGKILL);
+}
+
 }  // namespace
 
 Child::~Child() {
   if (reaped_) return;
+  if (leads_group_) ::killpg(pid_, SIGKILL);
   ::kill(pid_, SIGKILL);
   int status = 0;
   while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
+}
+
+bool Child::exited() const {
+  siginfo_t info{};
+  if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno != EINTR;
+  return info.si_pid == pid_;
+}
+
+void Child::signal_group(int signal) const {
+  if (leads_group_) ::killpg(pid_, signal);
 }
 
 bool Child::wait(int& status) {
@@ -133,11 +230,13 @@ bool Child::wait(int& status) {
 
 ProcessEnd run_piped(const ProcessSpec& launch, std::string_view input) {
   const SigpipeBlock no_sigpipe;
-  Fd in_r, in_w, out_r, out_w, err_r, err_w;
-  if (!make_pipe(in_r, in_w) || !make_pipe(out_r, out_w) || !make_pipe(err_r, err_w)) {
+  Fd in_r, in_w, out_w, err_w;
+  Tail err_tail(launch.err_keep);
+  Output out, err{Fd(), &err_tail};
+  if (!make_pipe(in_r, in_w) || !make_pipe(out.fd, out_w) || !make_pipe(err.fd, err_w)) {
     return Failure::text(errno_text("エージェントとのパイプを作成できませんでした", {}));
   }
-  SpawnSetup setup;
+  SpawnSetup setup(true);
   posix_spawn_file_actions_adddup2(&setup.actions, in_r.get(), 0);
   posix_spawn_file_actions_adddup2(&setup.actions, out_w.get(), 1);
   posix_spawn_file_actions_adddup2(&setup.actions, err_w.get(), 2);
@@ -153,19 +252,31 @@ ProcessEnd run_piped(const ProcessSpec& launch, std::string_view input) {
   if (::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data()) != 0) {
     return NotStarted{};
   }
-  Child child(pid);
+  Child child(pid, true);
+  const auto deadline = Clock::now() + launch.time_limit;
   in_r.reset();
   out_w.reset();
   err_w.reset();
+  // Readable once the child has exited (and close-on-exec); where the kernel
+  // has no pidfd the exit is looked for every tick instead.
+  const Fd exit_fd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
 
   if (input.empty()) in_w.reset();
-  if (in_w.valid() && ::fcntl(in_w.get(), F_SETFL, O_NONBLOCK) != 0) {
-    return Failure::text(errno_text("エージェントへの入力を準備できませんでした", {}));
+  for (Fd* fd : {&in_w, &out.fd, &err.fd}) {
+    if (fd->valid() && ::fcntl(fd->get(), F_SETFL, O_NONBLOCK) != 0) {
+      return Failure::text(errno_text("エージェントとのパイプを準備できませんでした", {}));
+    }
   }
   Finished done;
-  while (in_w.valid() || out_r.valid() || err_r.valid()) {
-    pollfd fds[3] = {{in_w.get(), POLLOUT, 0}, {out_r.get(), POLLIN, 0}, {err_r.get(), POLLIN, 0}};
-    if (::poll(fds, 3, -1) < 0) {
+  while (!child.exited()) {
+    const auto left = deadline - Clock::now();
+    if (left <= Clock::duration::zero()) {
+      done.timed_out = true;
+      break;
+    }
+    pollfd fds[4] = {{in_w.get(), POLLOUT, 0}, {out.fd.get(), POLLIN, 0}, {err.fd.get(), POLLIN, 0},
+                     {exit_fd.get(), POLLIN, 0}};
+    if (::poll(fds, 4, poll_ms(exit_fd.valid() ? left : std::min<Clock::duration>(left, kExitTick))) < 0) {
       if (errno == EINTR) continue;
       return Failure::text(errno_text("エージェントの出力を待てませんでした", {}));
     }
@@ -179,28 +290,29 @@ ProcessEnd run_piped(const ProcessSpec& launch, std::string_view input) {
       if (input.empty()) in_w.reset();
     }
     for (int k = 1; k <= 2; ++k) {
-      if (fds[k].revents == 0) continue;
-      Fd& fd = k == 1 ? out_r : err_r;
-      std::string& sink = k == 1 ? done.out : done.err;
-      char buf[65536];
-      const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-      if (n > 0) {
-        sink.append(buf, static_cast<std::size_t>(n));
-      } else if (n == 0) {
-        fd.reset();
-      } else if (errno != EINTR && errno != EAGAIN) {
+      if (fds[k].revents != 0 && (k == 1 ? out : err).read_chunk() < 0) {
         return Failure::text(errno_text("エージェントの出力を読めませんでした", {}));
       }
     }
   }
+  if (!done.timed_out && in_w.valid()) {
+    // It ended without taking its whole prompt: the write can never finish.
+    errno = EPIPE;
+    return Failure::text(errno_text("エージェントにプロンプトを書き込めませんでした", {}));
+  }
+  in_w.reset();
+  out.take_what_is_there(kLeftInPipe);
+  err.take_what_is_there(kLeftInPipe);
+  end_group(child, out, err);
   int status = 0;
   if (!child.wait(status)) return Failure::text(errno_text("エージェントの終了を待てませんでした", {}));
-  done.failed = failed_exit(status);
+  done.failed = done.timed_out || failed_exit(status);
+  done.err_tail = err_tail.take();
   return done;
 }
 
 bool exits_cleanly(const std::string& program, const std::vector<std::string>& args) {
-  SpawnSetup setup;
+  SpawnSetup setup(false);
   posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
   std::vector<std::string> argv_items{program};
@@ -210,7 +322,7 @@ bool exits_cleanly(const std::string& program, const std::vector<std::string>& a
   if (::posix_spawnp(&pid, on_path(program).c_str(), &setup.actions, &setup.attr, argv.data(), environ) != 0) {
     return false;
   }
-  Child child(pid);
+  Child child(pid, false);
   int status = 0;
   return child.wait(status) && !failed_exit(status);
 }

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <thread>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -199,12 +200,122 @@ TEST_P(StderrTailTest, FailedExitWithNothingSaidIsDiedWithTheTail) {
   EXPECT_EQ(f.said, GetParam().said);
 }
 
+std::string times(std::string_view text, std::size_t count) {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) out += text;
+  return out;
+}
+
 const std::string kLong = std::string(600, 'a') + std::string(400, 'z');
+// Only the end of the stream is kept; these cut it inside a character or an
+// invalid sequence, well before the last 400.
 INSTANTIATE_TEST_SUITE_P(Cases, StderrTailTest,
                          ::testing::Values(StderrCase{"long", kLong, std::string(400, 'z')},
                                            StderrCase{"short", "abc", "abc"}, StderrCase{"empty", "", ""},
-                                           StderrCase{"invalid_utf8", "x\xFF\xE3\x81y", "x\uFFFD\uFFFDy"}),
+                                           StderrCase{"invalid_utf8", "x\xFF\xE3\x81y", "x\uFFFD\uFFFDy"},
+                                           StderrCase{"four_byte_characters", "x" + times("\U0001F600", 600),
+                                                      times("\U0001F600", 400)},
+                                           StderrCase{"cut_sequences", times("\xF0\x9F\x98", 600),
+                                                      times("\uFFFD", 400)}),
                          [](const ::testing::TestParamInfo<StderrCase>& c) { return c.param.name; });
+
+// True while `pid` runs; a zombie waiting for its reaper has ended.
+bool running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const auto close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+struct EndCase {
+  std::string name;
+  std::string scenario;
+  std::chrono::milliseconds limit;
+  bool image;
+};
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class RunEndTest : public AgentRunTest, public ::testing::WithParamInterface<EndCase> {};
+
+// The agent leaves a grandchild holding its pipes, or never ends at all; the
+// run still answers promptly and nothing the agent started is left running.
+TEST_P(RunEndTest, AnswersPromptlyAndLeavesNothingRunning) {
+  auto o = options(GetParam().scenario);
+  o.time_limit = GetParam().limit;
+  const auto begun = std::chrono::steady_clock::now();
+  auto result = generate(o);
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
+  ASSERT_TRUE(result) << result.failure().value;
+  if (GetParam().image) {
+    EXPECT_TRUE(std::holds_alternative<Generated>(result.value()));
+  } else {
+    ASSERT_TRUE(std::holds_alternative<NotGenerated>(result.value()));
+    const auto& f = std::get<NotGenerated>(result.value());
+    EXPECT_EQ(f.kind, "died");
+    EXPECT_EQ(f.said, "stand-in codex: stream disconnected, retrying\n"
+                      "時間制限（1秒）に達したため、エージェントを止めました。");
+  }
+  std::ifstream pids(dump.path() / "pids");
+  pid_t pid = 0;
+  int seen = 0;
+  while (pids >> pid) {
+    ++seen;
+    EXPECT_FALSE(running(pid)) << pid;
+  }
+  EXPECT_EQ(seen, 2);
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunEndTest,
+                         ::testing::Values(EndCase{"grandchild_holds_the_pipes", "linger", kRunTimeLimit, true},
+                                           EndCase{"grandchild_ignores_term", "linger-deaf", kRunTimeLimit, true},
+                                           EndCase{"never_ends", "hang", std::chrono::seconds(1), false},
+                                           EndCase{"never_ends_and_ignores_term", "hang-deaf",
+                                                   std::chrono::seconds(1), false}),
+                         [](const ::testing::TestParamInfo<EndCase>& c) { return c.param.name; });
+
+// The chat shows the first 300 characters of a said; the limit line must be among them.
+TEST_F(AgentRunTest, ATimedOutRunKeepsItsLimitLineWhereTheChatShowsIt) {
+  ScopedEnv err("MORV_CODEX_STDERR", std::string(1000, 'e'));
+  auto o = options("hang");
+  o.time_limit = std::chrono::seconds(1);
+  const NotGenerated f = failure(o);
+  EXPECT_EQ(f.kind, "died");
+  EXPECT_EQ(f.said, std::string(271, 'e') + "\n時間制限（1秒）に達したため、エージェントを止めました。");
+}
+
+// Kilobytes on one "Vm...:" line of /proc/self/status.
+long status_kb(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+  }
+  return -1;
+}
+
+class FloodMemoryTest : public AgentRunTest, public ::testing::WithParamInterface<std::string> {};
+
+// The host keeps neither stream whole: a gigabyte on either one grows its
+// peak resident size by a few megabytes at most.
+TEST_P(FloodMemoryTest, AGigabyteOnOneStreamKeepsTheHostSmall) {
+  const bool out = GetParam() == "stdout";
+  ScopedEnv loud(out ? "MORV_CODEX_FLOOD_OUT" : "MORV_CODEX_FLOOD_ERR", std::to_string(1ull << 30));
+  ScopedEnv quiet(out ? "MORV_CODEX_FLOOD_ERR" : "MORV_CODEX_FLOOD_OUT", "0");
+  const auto o = options("flood");
+  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+  const long before = status_kb("VmHWM:");
+  ASSERT_LT(before - status_kb("VmRSS:"), 1024) << "the peak could not be reset";
+  auto result = generate(o);
+  ASSERT_TRUE(result) << result.failure().value;
+  EXPECT_TRUE(std::holds_alternative<Generated>(result.value()));
+  EXPECT_LT(status_kb("VmHWM:") - before, 8 * 1024);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, FloodMemoryTest, ::testing::Values("stdout", "stderr"),
+                         [](const ::testing::TestParamInfo<std::string>& c) { return c.param; });
 
 TEST(Available, ProbeKeepsTheEnvironmentAndReadsTheExitStatus) {
   {

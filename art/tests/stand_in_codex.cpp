@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -188,12 +190,36 @@ void dump(int argc, char** argv, const std::string& prompt) {
   std::ofstream(fs::path(dir) / "prompt", std::ios::binary) << prompt;
 }
 
+// MORV_CODEX_FLOOD_OUT and MORV_CODEX_FLOOD_ERR bytes (2 MiB each unless
+// given) on the two streams, in turns, before the prompt is read.
 void flood() {
   const std::string chunk(64 * 1024, 'x');
-  for (int i = 0; i < 32; ++i) {  // 2 MiB on each stream before the prompt is read
-    std::fwrite(chunk.data(), 1, chunk.size(), stdout);
+  std::uint64_t out = std::stoull(env_or("MORV_CODEX_FLOOD_OUT", "2097152"));
+  std::uint64_t err = std::stoull(env_or("MORV_CODEX_FLOOD_ERR", "2097152"));
+  while (out > 0 || err > 0) {
+    const std::size_t to_out = static_cast<std::size_t>(std::min<std::uint64_t>(out, chunk.size()));
+    const std::size_t to_err = static_cast<std::size_t>(std::min<std::uint64_t>(err, chunk.size()));
+    std::fwrite(chunk.data(), 1, to_out, stdout);
     std::fflush(stdout);
-    std::fwrite(chunk.data(), 1, chunk.size(), stderr);
+    std::fwrite(chunk.data(), 1, to_err, stderr);
+    out -= to_out;
+    err -= to_err;
+  }
+}
+
+// Starts a grandchild that keeps the standard streams open and outlives us;
+// both of us ignore SIGTERM when `deaf`. Our own pid and the grandchild's go
+// to the dump folder's "pids", one a line.
+void leave_grandchild(bool deaf, unsigned seconds) {
+  if (deaf) std::signal(SIGTERM, SIG_IGN);
+  std::cout.flush();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::sleep(seconds);
+    ::_exit(0);
+  }
+  if (const char* dir = std::getenv("MORV_CODEX_DUMP")) {
+    std::ofstream(fs::path(dir) / "pids") << ::getpid() << '\n' << pid << '\n';
   }
 }
 
@@ -262,6 +288,17 @@ int run_exec(int argc, char** argv) {
     std::cerr << "stand-in codex: about to be killed\n";
     record.close();
     std::raise(SIGKILL);
+  } else if (scenario == "linger" || scenario == "linger-deaf") {
+    record.image_call("call_img_1");
+    record.image_result(image);
+    record.close();
+    leave_grandchild(scenario == "linger-deaf", 60);
+  } else if (scenario == "hang" || scenario == "hang-deaf") {
+    record.image_call("call_img_1");
+    record.close();
+    std::cerr << env_or("MORV_CODEX_STDERR", "stand-in codex: stream disconnected, retrying\n");
+    leave_grandchild(scenario == "hang-deaf", 3600);
+    for (;;) ::pause();
   } else if (scenario == "bad-utf8") {
     record.image_call("call_img_1");
     record.image_result(image);
