@@ -37,11 +37,14 @@ describe('pagePixelSize on B5', () => {
 
 describe('spreads', () => {
   it.each([
-    ['rtl', true, 0, [null, 1], 'P.1', 1],
+    // Right-bound, the inside cover faces P.1 from the right.
+    ['rtl', true, 0, [1, null], 'P.1', 1],
+    ['rtl', true, -3, [1, null], 'P.1', 1],
     ['rtl', true, 1, [3, 2], 'P.2–3', 2],
     ['rtl', true, 2, [null, 4], 'P.4', 4],
     ['ltr', true, 1, [2, 3], 'P.2–3', 2],
-    ['ltr', true, 0, [1, null], 'P.1', 1],
+    ['ltr', true, 0, [null, 1], 'P.1', 1],
+    ['ltr', true, 2, [4, null], 'P.4', 4],
     ['rtl', false, 7, [null, 4], 'P.4', 4],
     ['ltr', false, -1, [1, null], 'P.1', 1],
   ] as const)('%s two-page %s spread %i', (direction, two, index, pair, label, first) => {

@@ -38,8 +38,10 @@ export function spreadPages<P>(
   let first: P | null;
   let second: P | null = null;
   if (twoPage) {
-    // The first page stands alone; then 2–3, 4–5 … face each other.
-    if (index < 1) first = at(0);
+    // P.1 stands alone where a second page would sit, facing the inside
+    // cover, so its gutter lies where the gutter rule puts it; then 2–3,
+    // 4–5 … face each other.
+    if (index < 1) [first, second] = [null, at(0)];
     else [first, second] = [at(2 * index - 1), at(2 * index)];
   } else {
     first = at(Math.min(Math.max(index, 0), pages.length - 1));
@@ -52,8 +54,10 @@ function readOrder<P>(pair: [P | null, P | null], direction: string): [P | null,
   return direction === 'ltr' ? [left, right] : [right, left];
 }
 
+/** The page on the first-read side, or the one page there when that side is empty. */
 export function firstReadPage<P>(pages: readonly P[], index: number, twoPage: boolean, direction: string): P | null {
-  return readOrder(spreadPages(pages, index, twoPage, direction), direction)[0];
+  const [first, second] = readOrder(spreadPages(pages, index, twoPage, direction), direction);
+  return first ?? second;
 }
 
 export function spreadCount(pages: readonly unknown[], twoPage: boolean): number {

@@ -48,6 +48,12 @@ describe('outlinePath', () => {
     expect(outlinePath(5, 5, shape(type), SEED, null) === '').toBe(empty);
   });
 
+  it.each(['normal', 'thought', 'cloud', 'cloud2', 'shout', 'spiky'])('a %s box without area draws nothing', (type) => {
+    for (const [w, h] of [[0, 0], [0, 40], [40, 0]]) {
+      expect(outlinePath(w, h, shape(type), SEED, tailVector('bottom'))).toBe('');
+    }
+  });
+
   it('swaps the outline between points 0 and span for two lines through the tip', () => {
     const { w, h } = boxOf('normal');
     const plain = outlinePath(w, h, shape('normal'), SEED, null);

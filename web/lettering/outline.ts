@@ -134,6 +134,8 @@ function arcOutline(
 }
 
 function jaggedOutline(w: number, h: number, shape: BalloonShape, seed: number, v: Vector | null): string {
+  // No minimum size, but a box without area has no bumps to count.
+  if (!(w > 0 && h > 0)) return '';
   const d = Math.min(w, h) * (shape.amp ?? 0);
   const ax = w / 2 - d;
   const ay = h / 2 - d;

@@ -45,15 +45,16 @@ describe('SpreadView', () => {
   it('draws no page while the observed width is 0', () => expect(spread({ width: 0 })).toBe(''));
 
   it.each([
-    ['rtl', [null, 1]],
-    ['ltr', [1, null]],
+    ['rtl', [1, null]],
+    ['ltr', [null, 1]],
   ] as const)('puts the blank page of spread 0 where a %s work wants it', (direction, slots) => {
     expect(spreadSlots(pages, 0, true, direction).map((p) => p?.page ?? null)).toEqual(slots);
     const html = spread({ direction });
     const blank = html.indexOf('（表紙側・白紙）');
     const first = html.indexOf('data-page="1"');
     expect(blank).toBeGreaterThan(-1);
-    expect(direction === 'rtl' ? blank < first : blank > first).toBe(true);
+    // the inside cover faces P.1 from the binding side
+    expect(direction === 'rtl' ? blank > first : blank < first).toBe(true);
   });
 
   it('draws only the one page of a spread in single-page mode', () => {
