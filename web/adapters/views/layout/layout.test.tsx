@@ -48,15 +48,19 @@ describe('sidebar width', () => {
 
 describe('split badge', () => {
   it.each([
-    ['no events', [], 0, '記録なし'],
-    ['3 author events of 4', [event(1, true), event(2, true), event(3, false), event(4, true)], 75, '人 75%（4件）'],
-  ])('with %s', (_n, events, percent, text) => expect(splitBadge(events, 'ja')).toEqual({ percent, text }));
+    ['no events', [], 0, 0, '記録なし'],
+    ['3 author events of 4', [event(1, true), event(2, true), event(3, false), event(4, true)], 75, 25, '人 75%（4件）'],
+    ['1 AI event', [event(1, false)], 0, 100, '人 0%（1件）'],
+  ])('with %s', (_n, events, percent, ai, text) => expect(splitBadge(events, 'ja')).toEqual({ percent, ai, text }));
 
-  it('draws the bar parts at the share', () => {
+  it.each([
+    ['an empty record as a bare track', [], 0, 0, '記録なし'],
+    ['the share of a record', [event(1, true), event(2, false)], 50, 50, '人 50%（2件）'],
+  ])('draws %s', (_n, events, h, a, text) => {
     const { studio, s } = harness();
-    const html = renderToStaticMarkup(<WorkHeader state={{ ...s(), events: [] }} actions={studio} />);
-    expect(html).toContain('<span class="h" style="width:0%"></span><span class="a" style="width:100%"></span>');
-    expect(html).toContain('<span class="muted">記録なし</span>');
+    const html = renderToStaticMarkup(<WorkHeader state={{ ...s(), events }} actions={studio} />);
+    expect(html).toContain(`<span class="h" style="width:${h}%"></span><span class="a" style="width:${a}%"></span>`);
+    expect(html).toContain(`<span class="muted">${text}</span>`);
   });
 });
 

@@ -3,13 +3,17 @@ import { humanPercent, humanShareText, splitStats, type Event } from '../../../e
 import type { Language, Work } from '../../../model';
 
 export interface SplitBadge {
+  /** The author's part of the bar, in per cent. */
   readonly percent: number;
+  /** The AI's part; an empty record has none, so the bar shows a bare track. */
+  readonly ai: number;
   readonly text: string;
 }
 
 export function splitBadge(events: readonly Event[], lang: Language): SplitBadge {
   const { overall } = splitStats(events);
-  return { percent: humanPercent(overall), text: humanShareText(overall, lang) };
+  const percent = humanPercent(overall);
+  return { percent, ai: overall.total === 0 ? 0 : 100 - percent, text: humanShareText(overall, lang) };
 }
 
 export function panelCount(work: Pick<Work, 'pages'>): number {
