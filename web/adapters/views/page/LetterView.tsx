@@ -3,7 +3,7 @@ import { useState, type PointerEvent as ReactPointerEvent, type RefObject } from
 import type { LetterRef } from '../../../lettering';
 import type { Point, WritingMode } from '../../../model';
 import { BalloonView } from './BalloonView';
-import { clientToPage, dropAnchor } from './drag';
+import { clientToPage, dropAnchor, keepOnPage } from './drag';
 import type { LetterPlan } from './plan';
 
 export interface LetterViewProps {
@@ -45,7 +45,11 @@ export function LetterView(props: LetterViewProps) {
     } catch {
       // a pointer that is already gone still ends with pointer up or cancel
     }
-    const toPage = (ev: PointerEvent) => clientToPage(ev.clientX, ev.clientY, rect, pw, ph);
+    // A letter dropped past the edge would be clipped away for good, so its
+    // whole box stays on the page, as drawn (rotated) when the drag starts.
+    const drawn = el.getBoundingClientRect();
+    const half: Point = [drawn.width / 2 / pw, drawn.height / 2 / ph];
+    const toPage = (ev: PointerEvent) => keepOnPage(clientToPage(ev.clientX, ev.clientY, rect, pw, ph), half);
     const move = (ev: PointerEvent) => {
       moved = true;
       setDragAt(toPage(ev));

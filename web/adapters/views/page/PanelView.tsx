@@ -3,7 +3,7 @@ import type { KeyboardEvent } from 'react';
 import type { PageIssue } from '../../../check';
 import type { Character, Language } from '../../../model';
 import type { ViewKind } from '../../../text';
-import { flagCount, panelMarks, panelTitle } from './marks';
+import { flagCount, flagPlace, panelMarks, panelTitle } from './marks';
 import { OutlineView } from './OutlineView';
 import { clipPolygon, type PanelPlan } from './plan';
 
@@ -113,7 +113,16 @@ export function PanelView(props: PanelViewProps) {
           </span>
         ))}
       </div>
-      {flags > 0 && <span className="flag">{flags}</span>}
+      {flags > 0 && <FlagBadge box={box} count={flags} />}
     </div>
+  );
+}
+
+function FlagBadge({ box, count }: { readonly box: PanelPlan['box']; readonly count: number }) {
+  const { top, right } = flagPlace(box);
+  return (
+    <span className="flag" style={{ top: `${top}%`, right: `${right}%` }}>
+      {count}
+    </span>
   );
 }

@@ -12,6 +12,16 @@ export function clientToPage(clientX: number, clientY: number, rect: ClientRectL
   return [(clientX - rect.left) / pw, (clientY - rect.top) / ph];
 }
 
+/**
+ * The point that keeps a letter centred on it inside the page, the letter
+ * reaching `half` (page fractions) each way from its centre; a letter larger
+ * than the page is centred on it.
+ */
+export function keepOnPage(point: Point, half: Point): Point {
+  const clamp = (v: number, h: number) => (h >= 0.5 ? 0.5 : Math.min(Math.max(v, h), 1 - h));
+  return [clamp(point[0], half[0]), clamp(point[1], half[1])];
+}
+
 /** A page point as a panel anchor, 4 decimals, not clamped to the panel. */
 export function pageToAnchor(point: Point, panelBox: Box): Point {
   const fx = panelBox.w === 0 ? 0 : (point[0] - panelBox.x) / panelBox.w;

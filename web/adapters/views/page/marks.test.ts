@@ -3,9 +3,9 @@ import type { PageIssue } from '../../../check';
 import type { Character } from '../../../model';
 import type { ViewKind } from '../../../text';
 import { artUrlFor } from './art';
-import { clientToPage, dropAnchor, pageToAnchor } from './drag';
+import { clientToPage, dropAnchor, keepOnPage, pageToAnchor } from './drag';
 import { panel } from './fixture.test-data';
-import { castText, flagCount, panelMarks, panelTitle } from './marks';
+import { castText, flagCount, flagPlace, panelMarks, panelTitle } from './marks';
 
 const cast: Character[] = [
   { id: 'c1', name: '灯', features: '' },
@@ -55,6 +55,22 @@ describe('panel marks by width', () => {
   });
 });
 
+describe('flagPlace', () => {
+  it.each([
+    ['a panel inside the page', { x: 0.09, y: 0.0645, w: 0.82, h: 0.4 }, 8, 6],
+    // p1-1 of the first work: bleeds off the top and the left, gutter right
+    ['a panel bleeding off the top', { x: -0.06, y: -0.06, w: 0.97, h: 0.3157 }, 25.485, 5.629],
+    ['a panel bleeding off the right', { x: 0.5, y: 0.1, w: 0.56, h: 0.4 }, 8, 16.071],
+    ['a panel bleeding on every side', { x: -0.06, y: -0.06, w: 1.12, h: 1.12 }, 12.5, 10.714],
+  ])('%s keeps its badge on the page', (_n, box, top, right) => {
+    const place = flagPlace(box);
+    expect(place).toEqual({ top, right });
+    // the badge's corner lies on the page, 8 % and 6 % inside the visible part
+    expect(box.y + (place.top / 100) * box.h).toBeGreaterThan(0);
+    expect(box.x + box.w - (place.right / 100) * box.w).toBeLessThan(1);
+  });
+});
+
 describe('flagCount', () => {
   const issues: PageIssue[] = [
     { code: 'panel-too-short', panel: 'p1-1', heightMm: 10 },
@@ -98,6 +114,17 @@ describe('letter drag maths', () => {
     [[1.1, 1.2], [2.4, 2]],
   ] as const)('page point %j anchors at %j', (point, anchor) => {
     expect(pageToAnchor(point, box)).toEqual(anchor);
+  });
+  it.each([
+    ['inside the page stays', [0.5, 0.4], [0.5, 0.4]],
+    ['past the top left stops with its box at the corner', [-0.3, -0.2], [0.1, 0.05]],
+    ['past the bottom right stops with its box at the corner', [1.4, 1.01], [0.9, 0.95]],
+    ['just inside the edge stays', [0.1, 0.95], [0.1, 0.95]],
+  ] as const)('a letter 0.2 × 0.1 of the page dropped %s', (_n, point, want) => {
+    expect(keepOnPage(point, [0.1, 0.05])).toEqual(want);
+  });
+  it('centres a letter larger than the page', () => {
+    expect(keepOnPage([0.9, -1], [0.6, 0.5])).toEqual([0.5, 0.5]);
   });
   it('records nothing for a press that never moved', () => {
     expect(dropAnchor(false, [0.9, 0.9], box)).toBeNull();

@@ -1,5 +1,6 @@
 // The words drawn inside a panel, which thin out as the panel narrows.
 import { issuePanels, type PageIssue } from '../../../check';
+import type { Box } from '../../../layout';
 import { cameraLabel, shotLabel, type Character, type Language, type Panel } from '../../../model';
 import { uiText, type ViewKind } from '../../../text';
 
@@ -54,6 +55,26 @@ export function panelMarks(
 /** How many of the page's issues name this panel label. */
 export function flagCount(issues: readonly PageIssue[] | undefined, label: string): number {
   return (issues ?? []).filter((issue) => issuePanels(issue).includes(label)).length;
+}
+
+const FLAG_DOWN = 0.08;
+const FLAG_IN = 0.06;
+const pct3 = (v: number) => Math.round(v * 100_000) / 1000;
+
+/**
+ * The flag badge sits 8 % down and 6 % in from the right of the panel's part
+ * that lies on the page, so a bleeding panel's badge is not cut off with the
+ * bleed; as percentages of the panel box, which its wrapper fills.
+ */
+export function flagPlace(box: Box): { readonly top: number; readonly right: number } {
+  const top = Math.max(box.y, 0);
+  const right = Math.min(box.x + box.w, 1);
+  const shownH = Math.max(0, Math.min(box.y + box.h, 1) - top);
+  const shownW = Math.max(0, right - Math.max(box.x, 0));
+  return {
+    top: pct3((top - box.y + FLAG_DOWN * shownH) / box.h),
+    right: pct3((box.x + box.w - right + FLAG_IN * shownW) / box.w),
+  };
 }
 
 /** The wrapper's tooltip: label, "・" and the full camera label. */

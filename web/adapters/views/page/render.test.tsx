@@ -75,7 +75,7 @@ describe('SpreadView', () => {
     };
     const html = spread({ spread: 1, view: 'check', report });
     expect(html.match(/class="flag"/g)).toHaveLength(1);
-    expect(html).toMatch(/data-panel="p2-1"[^]*class="flag">1</);
+    expect(html).toMatch(/data-panel="p2-1"[^]*class="flag" style="top:8%;right:6%">1</);
   });
 });
 
