@@ -21,6 +21,9 @@ export interface GuidePanelProps {
   readonly bottom?: ReactNode;
 }
 
+/** The panel's stacking level: over the reader, under its own persona menu. */
+const GUIDE_LEVEL = 95;
+
 // Hooks run even while closed, so the draft and the menu survive a close.
 export function GuidePanel({ controller, persona, current, onPickGuide, links = null, starters, top, bottom }: GuidePanelProps) {
   const { open, messages } = useStoreState(controller.state);
@@ -36,7 +39,7 @@ export function GuidePanel({ controller, persona, current, onPickGuide, links = 
   };
   return (
     <section className="qv-guide-chat" aria-label={t('launch')} data-testid="guide-chat">
-      <EscapeListener onEscape={() => (menu ? setMenu(null) : controller.close())} />
+      <EscapeListener level={GUIDE_LEVEL} onEscape={() => (menu ? setMenu(null) : controller.close())} />
       <GuideChatHead
         t={t}
         persona={persona}

@@ -1,9 +1,12 @@
 // The sidebar's foot: the guest account and its one-item menu.
 import { useState } from 'react';
 import { Settings } from 'lucide-react';
-import { EscapeListener } from './hooks';
+import { EscapeListener } from './layers';
 import { useKitText } from './locale';
 import { SHELL, type KitT } from './text';
+
+/** The menu's stacking level, over its backdrop. */
+const ACCOUNT_MENU_LEVEL = 11;
 
 export interface AccountMenuProps {
   readonly fallbackInitial: string;
@@ -19,7 +22,7 @@ export function AccountMenu({ fallbackInitial, onOpenSettings }: AccountMenuProp
       <AccountButton t={t} initial={fallbackInitial} open={open} onToggle={() => setOpen((o) => !o)} />
       {open && (
         <>
-          <EscapeListener onEscape={close} />
+          <EscapeListener level={ACCOUNT_MENU_LEVEL} onEscape={close} />
           <div className="qv-menu-backdrop" onClick={close} />
           <AccountMenuList t={t} onClose={close} onOpenSettings={onOpenSettings} />
         </>

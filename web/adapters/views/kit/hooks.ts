@@ -32,14 +32,6 @@ export function useKeyListener(handler: (event: KeyboardEvent) => void, enabled 
   }, [enabled]);
 }
 
-/** Draws nothing; calls the latest `onEscape` on "Escape" while shown. */
-export function EscapeListener({ onEscape }: { readonly onEscape: () => void }) {
-  useKeyListener((event) => {
-    if (event.key === 'Escape') onEscape();
-  });
-  return null;
-}
-
 export interface Size {
   readonly width: number;
   readonly height: number;

@@ -6,9 +6,9 @@ export { Resizer, keyWidth, RESIZE_STEP, type ResizerProps } from './Resizer';
 export { UpdateBanner, bannerModel, progressPercent, type UpdateBannerProps, type UpdateBannerState } from './UpdateBanner';
 export { LocaleProvider, useLocale, useKitText } from './locale';
 export { kitText, SETTINGS, SHELL, type KitDictionary, type KitTable, type KitT } from './text';
-export { initialOf, isComposing, isSendOnEnter, matchesShortcut, type KeyLike } from './keys';
+export { initialOf, isComposing, isSendOnEnter, isTextEntry, matchesShortcut, type KeyLike, type KeyTargetLike } from './keys';
+export { EscapeListener, topLayer, useEscapeLayer, type OpenLayer } from './layers';
 export {
-  EscapeListener,
   isStuck,
   STICK_THRESHOLD,
   useContentSize,

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { initialOf, isComposing, isSendOnEnter, matchesShortcut, type KeyLike } from './keys';
+import { initialOf, isComposing, isSendOnEnter, isTextEntry, matchesShortcut, type KeyLike, type KeyTargetLike } from './keys';
 
 describe('key tests', () => {
   it.each<[string, KeyLike, boolean]>([
@@ -39,4 +39,17 @@ describe('key tests', () => {
     ['   ', '描', '描'],
     ['', 'M', 'M'],
   ])('the initial of %j is %s', (text, fallback, want) => expect(initialOf(text, fallback)).toBe(want));
+});
+
+describe('isTextEntry', () => {
+  it.each<[string, KeyTargetLike | null, boolean]>([
+    ['a text area', { tagName: 'TEXTAREA' }, true],
+    ['an input without a type', { tagName: 'INPUT' }, true],
+    ['a search input', { tagName: 'INPUT', type: 'search' }, true],
+    ['an editable element', { tagName: 'DIV', isContentEditable: true }, true],
+    ['a button', { tagName: 'BUTTON', type: 'submit' }, false],
+    ['a check box', { tagName: 'INPUT', type: 'checkbox' }, false],
+    ['the page body', { tagName: 'BODY', isContentEditable: false }, false],
+    ['no target', null, false],
+  ])('%s → %s', (_n, target, want) => expect(isTextEntry(target)).toBe(want));
 });

@@ -34,3 +34,22 @@ export function initialOf(text: string, fallback: string): string {
   const [first] = Array.from(text.trim());
   return first ?? fallback;
 }
+
+/** What a key's target needs to say whether it is a field the author types in. */
+export interface KeyTargetLike {
+  readonly tagName?: string;
+  readonly type?: string;
+  readonly isContentEditable?: boolean;
+}
+
+// Inputs that take no typing: their keys are free for the view around them.
+const NOT_TYPED = new Set(['button', 'checkbox', 'color', 'file', 'hidden', 'image', 'radio', 'range', 'reset', 'submit']);
+
+/** A text field, text area or editable element: keys pressed there belong to the author's typing. */
+export function isTextEntry(target: KeyTargetLike | null | undefined): boolean {
+  if (!target) return false;
+  if (target.isContentEditable === true) return true;
+  const tag = (target.tagName ?? '').toLowerCase();
+  if (tag === 'textarea') return true;
+  return tag === 'input' && !NOT_TYPED.has((target.type ?? 'text').toLowerCase());
+}

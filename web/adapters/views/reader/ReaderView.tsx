@@ -1,9 +1,9 @@
 // The full-screen reader: one spread at a time over everything else.
-import { useEffect, useRef } from 'react';
+import { useRef } from 'react';
 import type { StudioActions, StudioState } from '../../../studio';
 import { firstReadPageOf } from '../../../studio';
 import { STAGES, stageOf, uiText, type StageId } from '../../../text';
-import { useContentSize } from '../kit';
+import { isTextEntry, useContentSize, useEscapeLayer, useKeyListener } from '../kit';
 import { SpreadView } from '../page';
 import { footerLabel, readerKeyAction, readerMaxHeight, stageOption, tocEntry } from './readerText';
 
@@ -23,22 +23,23 @@ const THEMES = [
   ['dark', 'black'],
 ] as const;
 
+/** The reader's stacking level: over the studio, under the guide. */
+const READER_LEVEL = 30;
+
+// Keys typed into a field (the guide's question box over the reader) stay there.
 function useReaderKeys(open: boolean, actions: ReaderActions): void {
-  // The handler reads the latest actions without registering again.
-  const latest = useRef(actions);
-  latest.current = actions;
-  useEffect(() => {
-    if (!open) return;
-    const onKey = (e: KeyboardEvent) => {
-      const action = readerKeyAction(e.key);
-      if (!action) return;
-      e.preventDefault();
-      if (action.kind === 'close') latest.current.setReader(false);
-      else latest.current.stepSpread(action.n);
-    };
-    window.addEventListener('keydown', onKey);
-    return () => window.removeEventListener('keydown', onKey);
-  }, [open]);
+  const act = (e: KeyboardEvent) => {
+    const action = readerKeyAction(e.key);
+    if (!action || isTextEntry(e.target as HTMLElement | null)) return;
+    e.preventDefault();
+    if (action.kind === 'close') actions.setReader(false);
+    else actions.stepSpread(action.n);
+  };
+  useKeyListener((e) => {
+    if (e.key !== 'Escape') act(e);
+  }, open);
+  // Escape closes the reader only when no layer lies above it.
+  useEscapeLayer(READER_LEVEL, act, open);
 }
 
 export function ReaderView({ state, actions }: ReaderViewProps) {
