@@ -1,6 +1,6 @@
 // The studio's screen: the update banner, the sidebar frame, the header over
 // the chat and stages panes, the reader and the guide.
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import type { Work } from '../../../model';
 import type { StudioController } from '../../../studio';
 import { laidOutWorks } from '../../../works';
@@ -17,6 +17,7 @@ import {
 } from '../kit';
 import { ReaderView } from '../reader';
 import { StagesPane } from '../stages';
+import { guideTopStyle, useBottomOf } from './headerBottom';
 import { clampSidebarWidth, SIDEBAR_DEFAULT, togglesSidebar } from './sidebar';
 import { StudioChatPane } from '../chat';
 import type { GuideChat } from '../../../guide';
@@ -48,6 +49,8 @@ export function StudioLayout({ studio, guideChat, appUpdate, works = laidOutWork
   const update = useStoreState(appUpdate.state);
   const [collapsed, setCollapsed] = useState(false);
   const [width, setWidth] = useState(SIDEBAR_DEFAULT);
+  const header = useRef<HTMLElement>(null);
+  const headerBottom = useBottomOf(header);
 
   useOnMount(() => {
     void studio.init();
@@ -59,6 +62,11 @@ export function StudioLayout({ studio, guideChat, appUpdate, works = laidOutWork
     event.preventDefault();
     setCollapsed((c) => !c);
   });
+
+  // Screen readers, fonts and hyphenation read the document's language.
+  useEffect(() => {
+    document.documentElement.lang = state.lang;
+  }, [state.lang]);
 
   useEffect(() => {
     if (state.spot === null) return;
@@ -85,6 +93,7 @@ export function StudioLayout({ studio, guideChat, appUpdate, works = laidOutWork
       <AppFrame collapsed={collapsed} sidebarWidth={width} sidebar={sidebar}>
         <div className={state.chat ? 'stage' : 'stage no-chat'}>
           <WorkHeader
+            headerRef={header}
             state={state}
             actions={studio}
             openSidebar={collapsed ? <SidebarToggle action="open" onClick={() => setCollapsed(false)} /> : undefined}
@@ -95,7 +104,9 @@ export function StudioLayout({ studio, guideChat, appUpdate, works = laidOutWork
         </div>
       </AppFrame>
       <ReaderView state={state} actions={studio} />
-      <StudioGuidePanel guideChat={guideChat} stage={state.stage} say={studio.say} />
+      <div style={{ display: 'contents', ...guideTopStyle(headerBottom) }}>
+        <StudioGuidePanel guideChat={guideChat} stage={state.stage} say={studio.say} />
+      </div>
       </PersonaProvider>
     </LocaleProvider>
   );

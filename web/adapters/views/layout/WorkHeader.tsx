@@ -1,7 +1,7 @@
 // The header row: the work's line, the split, the actions, the page band,
 // where the record lives, and the one error line.
 import { BookOpen, Download, MessageSquare } from 'lucide-react';
-import type { ReactNode } from 'react';
+import type { ReactNode, Ref } from 'react';
 import { spreadOfPage } from '../../../layout';
 import { directionLabel, pageSizeLabel, writingModeLabel, type Language } from '../../../model';
 import type { StudioActions, StudioState } from '../../../studio';
@@ -15,11 +15,13 @@ export interface WorkHeaderProps {
   readonly openSidebar?: ReactNode;
   /** The guide's toggle. */
   readonly guideToggle?: ReactNode;
+  /** The header element, measured to hang the guide panel below it. */
+  readonly headerRef?: Ref<HTMLElement>;
 }
 
 const AT_RIGHT = { marginLeft: 'auto' } as const;
 
-export function WorkHeader({ state, actions, openSidebar, guideToggle }: WorkHeaderProps) {
+export function WorkHeader({ state, actions, openSidebar, guideToggle, headerRef }: WorkHeaderProps) {
   const { lang, nemu } = state;
   const { meta } = nemu;
   const sub = uiFormat(
@@ -34,7 +36,7 @@ export function WorkHeader({ state, actions, openSidebar, guideToggle }: WorkHea
     lang,
   );
   return (
-    <header className="work-header">
+    <header className="work-header" ref={headerRef}>
       {openSidebar}
       <button
         type="button"
@@ -76,12 +78,12 @@ export function WorkHeader({ state, actions, openSidebar, guideToggle }: WorkHea
 }
 
 function SplitBadgeView({ state }: { state: StudioState }) {
-  const { percent, text } = splitBadge(state.events, state.lang);
+  const { percent, ai, text } = splitBadge(state.events, state.lang);
   return (
     <span className="split" title={uiText('split', state.lang)}>
       <span className="bar">
         <span className="h" style={{ width: `${percent}%` }} />
-        <span className="a" style={{ width: `${100 - percent}%` }} />
+        <span className="a" style={{ width: `${ai}%` }} />
       </span>
       <span className="muted">{text}</span>
     </span>

@@ -8,6 +8,7 @@ import { DocumentStage, paragraphs, pullText } from './DocumentStage';
 import { panelRowText } from './PanelList';
 import { panelFacts } from './SelectedPanel';
 import { StagesPane } from './StagesPane';
+import { scrollToShow } from './TabStrip';
 
 const panel: Panel = {
   id: 'x',
@@ -107,4 +108,15 @@ describe('stages pane', () => {
     const html = renderToStaticMarkup(<StagesPane state={{ ...s(), report }} actions={studio} story={null} />);
     expect(html).toContain('<span class="tab-count flag">3</span>');
   });
+});
+
+describe('scrolling the current tab into view', () => {
+  // a strip 300 px wide; tabs given by their start and width in its content
+  it.each([
+    ['a tab already in view stays put', 100, 200, 80, 100],
+    ['a tab past the right end comes in with a margin', 0, 700, 90, 514],
+    ['a tab past the left end comes in with a margin', 500, 100, 80, 76],
+    ['the first tab scrolls back to the start', 200, 0, 80, 0],
+    ['a tab wider than the strip shows its start', 0, 400, 500, 376],
+  ])('%s', (_n, scroll, start, width, want) => expect(scrollToShow(scroll, 300, start, width)).toBe(want));
 });
