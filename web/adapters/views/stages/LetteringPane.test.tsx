@@ -6,7 +6,7 @@ import type { StudioState } from '../../../studio';
 import { harness } from '../../../studio/testing';
 import { buttonsOf } from './elements.test-data';
 import { LetteringPane, ShapeFields } from './LetteringPane';
-import { pageLetters, textEdit } from './letters';
+import { pageLetters, pagesWithDraft, textEdit, type LetterDraft } from './letters';
 
 // The fixture's page 1: p1-2 holds a typed balloon and a sound effect, p1-3 an untyped balloon.
 const ref = (label: string, kind: string): LetterRef => ({ pageNo: 1, label, kind, index: 0 });
@@ -61,4 +61,24 @@ describe('lettering pane', () => {
     ['unchanged', 'やあ', null],
     ['changed', 'やあ！', { kind: 'text', text: 'やあ！' }],
   ])('leaving the text %s edits %j', (_n, draft, edit) => expect(textEdit(draft, 'やあ')).toEqual(edit));
+});
+
+describe('the page while a text is typed', () => {
+  const { s } = harness();
+  const work = s().nemu;
+  const typed = (draft: LetterDraft | null) => pageLetters(pagesWithDraft(work, draft)[0]).map((l) => l.text);
+
+  it.each<[string, LetterDraft | null]>([
+    ['nothing typed', null],
+    ['the stored text typed again', { ref: ref('p1-2', 'balloon'), text: 'やあ' }],
+    ['a letter that is not there', { ref: { ...ref('p1-2', 'balloon'), index: 5 }, text: 'x' }],
+  ])('with %s shows the stored pages themselves', (_n, draft) => {
+    expect(pagesWithDraft(work, draft)).toBe(work.pages);
+  });
+
+  it('shows the draft in place of that one letter and leaves the record alone', () => {
+    expect(typed({ ref: ref('p1-2', 'sfx'), text: 'ドドン' })).toEqual(['やあ', 'ドドン', 'うん']);
+    expect(typed({ ref: ref('p1-2', 'balloon'), text: 'やあ\nどうも' })).toEqual(['やあ\nどうも', 'ドン', 'うん']);
+    expect(typed(null)).toEqual(['やあ', 'ドン', 'うん']);
+  });
 });

@@ -1,14 +1,19 @@
 // The lettering of the page read first: the list, and the selected letter's editor.
-import { useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { findLetter, sameLetter, type LetterEdit, type LetterRef } from '../../../lettering';
 import type { Balloon, Language } from '../../../model';
 import { firstReadPageOf } from '../../../studio';
 import { uiFormat, uiText } from '../../../text';
 import { InlineText } from '../InlineText';
-import { oneLine, pageLetters, tailChips, textEdit, typeChips, type Chip } from './letters';
+import { oneLine, pageLetters, tailChips, textEdit, typeChips, type Chip, type LetterDraft } from './letters';
 import type { PaneProps } from './props';
 
-export function LetteringPane({ state, actions }: PaneProps) {
+export interface LetteringPaneProps extends PaneProps {
+  /** Told of every keystroke's text, so the page can fit the box as it is typed; null when nothing is pending. */
+  readonly onDraft?: (draft: LetterDraft | null) => void;
+}
+
+export function LetteringPane({ state, actions, onDraft }: LetteringPaneProps) {
   const page = firstReadPageOf(state);
   if (!page) return null;
   const { lang } = state;
@@ -41,6 +46,7 @@ export function LetteringPane({ state, actions }: PaneProps) {
           balloon={selected.kind === 'balloon' ? (letter as Balloon) : null}
           lang={lang}
           onEdit={(edit) => void actions.changeLetter(selected, edit)}
+          onDraft={onDraft}
         />
       ) : (
         <p className="hint">{uiText('tapLetterToEdit', lang)}</p>
@@ -55,11 +61,20 @@ interface LetterEditorProps {
   readonly balloon: Balloon | null;
   readonly lang: Language;
   readonly onEdit: (edit: LetterEdit) => void;
+  readonly onDraft?: (draft: LetterDraft | null) => void;
 }
 
 // Keyed by the reference and the stored text, so either change starts a fresh draft.
-function LetterEditor({ letterRef, stored, balloon, lang, onEdit }: LetterEditorProps) {
+function LetterEditor({ letterRef, stored, balloon, lang, onEdit, onDraft }: LetterEditorProps) {
   const [draft, setDraft] = useState(stored);
+  const tell = useRef(onDraft);
+  tell.current = onDraft;
+  // The page shows the typed text until the record holds it (a new stored text
+  // starts a new editor) or the editor goes away.
+  useEffect(() => {
+    tell.current?.(draft === stored ? null : { ref: letterRef, text: draft });
+  }, [draft, stored, letterRef]);
+  useEffect(() => () => tell.current?.(null), []);
   const kind = uiText(letterRef.kind === 'balloon' ? 'balloon' : 'sfxWord', lang);
   return (
     <>

@@ -1,4 +1,5 @@
 // The right column: the stage tabs, then what the current stage shows.
+import { useState } from 'react';
 import { spreadLabel } from '../../../layout';
 import type { Story } from '../../../model';
 import { firstReadPageOf } from '../../../studio';
@@ -12,6 +13,7 @@ import { CheckSection } from './CheckSection';
 import { DocumentStage } from './DocumentStage';
 import { RecordList } from './EventRow';
 import { LetteringPane } from './LetteringPane';
+import { pagesWithDraft, type LetterDraft } from './letters';
 import { PanelList } from './PanelList';
 import type { PaneProps } from './props';
 import { SelectedPanelCard } from './SelectedPanel';
@@ -31,6 +33,7 @@ export function StagesPane({ state, actions, story }: StagesPaneProps) {
   const shownStory = story === undefined ? storyOf(nemu.id) : story;
   const page = firstReadPageOf(state);
   const label = spreadLabel(nemu.pages, state.spread, state.twoPage, nemu.meta.direction);
+  const [draft, setDraft] = useState<LetterDraft | null>(null);
   return (
     <section className="pane stages">
       <TabStrip state={state} actions={actions} />
@@ -53,7 +56,7 @@ export function StagesPane({ state, actions, story }: StagesPaneProps) {
           <PressPane state={state} actions={actions} />
         ) : (
           <SpreadView
-            pages={nemu.pages}
+            pages={view === 'letter' ? pagesWithDraft(nemu, draft) : nemu.pages}
             characters={nemu.characters}
             spread={state.spread}
             twoPage={state.twoPage}
@@ -79,7 +82,7 @@ export function StagesPane({ state, actions, story }: StagesPaneProps) {
         )}
         {view === 'check' && page && <CheckSection state={state} actions={actions} page={page} />}
         {view === 'tree' && page && <PanelList state={state} actions={actions} page={page} />}
-        {view === 'letter' && <LetteringPane state={state} actions={actions} />}
+        {view === 'letter' && <LetteringPane state={state} actions={actions} onDraft={setDraft} />}
         {view === 'art' && <ArtPane state={state} actions={actions} rough={state.stage === 'rough'} />}
         <SelectedPanelCard state={state} />
         <RecordList events={state.events} lang={lang} />

@@ -1,6 +1,6 @@
 // What the lettering pane lists and the edits its controls make.
-import type { LetterEdit, LetterRef } from '../../../lettering';
-import { BALLOON_TYPES, TAILS, type BalloonType, type Language, type Page, type Tail } from '../../../model';
+import { applyLetterEdit, findLetter, type LetterEdit, type LetterRef } from '../../../lettering';
+import { BALLOON_TYPES, TAILS, type BalloonType, type Language, type Page, type Tail, type Work } from '../../../model';
 
 export interface PageLetter {
   readonly ref: LetterRef;
@@ -29,6 +29,19 @@ export const oneLine = (text: string) => text.replace(/\r?\n/g, ' ');
 /** Leaving the text area records only a changed text. */
 export function textEdit(draft: string, stored: string): LetterEdit | null {
   return draft === stored ? null : { kind: 'text', text: draft };
+}
+
+/** The text being typed for one letter, before it is recorded. */
+export interface LetterDraft {
+  readonly ref: LetterRef;
+  readonly text: string;
+}
+
+/** The pages as they show while a text is typed: the draft in place of the stored text. */
+export function pagesWithDraft(work: Work, draft: LetterDraft | null): readonly Page[] {
+  const letter = draft && findLetter(work, draft.ref);
+  if (!draft || !letter || letter.text === draft.text) return work.pages;
+  return applyLetterEdit(work, draft.ref, { kind: 'text', text: draft.text }).pages;
 }
 
 export interface Chip {
