@@ -1,23 +1,8 @@
 // Browser end-to-end: the built bundle in Chromium with the in-memory record.
 // Each test gets a fresh browser context; `base` is the served bundle's address.
 
-async function expectText(page, selector, pattern) {
-  const locator = page.locator(selector).first();
-  await locator.waitFor({ timeout: 5000 });
-  const deadline = Date.now() + 5000;
-  let text = '';
-  while (Date.now() < deadline) {
-    text = (await locator.textContent()) ?? '';
-    if (pattern.test(text)) return;
-    await page.waitForTimeout(50);
-  }
-  throw new Error(`${selector}: ${JSON.stringify(text)} does not match ${pattern}`);
-}
-
-async function open(page, base, query = '') {
-  await page.goto(base + query);
-  await page.locator('.work-header-title').waitFor();
-}
+import { expectText, open } from './helpers.mjs';
+import { studioUseTests } from './studio-use.mjs';
 
 export const tests = [
   {
@@ -291,3 +276,4 @@ const pageTests = [
 ];
 
 tests.push(...pageTests);
+tests.push(...studioUseTests);
