@@ -91,6 +91,8 @@ export const UI_STRINGS = {
   pressSizeLine: { ja: "仕上がり **{trim}mm** に塗り足し **{bleed}mm** を4辺へ足して、**{sheet}mm × {pages}ページ** で出ます。断ち切りのコマは塗り足しの縁まで伸びます。", en: "Trim **{trim}mm** plus **{bleed}mm** of bleed on all four sides gives **{sheet}mm × {pages} pages**. Bleeding panels run to the edge of the bleed." },
   exportPress: { ja: "入稿用に書き出す（印刷 → PDF）", en: "Export for press (print → PDF)" },
   pressHowTo: { ja: "印刷の窓で**「PDF として保存」**を選びます。用紙は **{sheet}mm**、余白は**なし**、**背景のグラフィック**を入れてください。", en: "In the print dialog choose **Save as PDF**. Paper **{sheet}mm**, margins **none**, and turn **background graphics** on." },
+  // The desktop window's own dialog comes with the paper and margins already set.
+  pressHowToDesktop: { ja: "印刷の窓で**「ファイルに出力」**を選びます。用紙は **{sheet}mm**、余白は**なし**に設定してあります。", en: "In the print dialog choose **Print to File**. Paper **{sheet}mm** and margins **none** are already set." },
   noStoryFor: { ja: "「{title}」の原作はまだ入っていません", en: "No story yet for “{title}”" },
   aim: { ja: "ねらい", en: "Aim" },
   story: { ja: "話", en: "Story" },

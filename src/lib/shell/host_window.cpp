@@ -2,6 +2,7 @@
 
 #include "src/lib/envelope.hpp"
 #include "src/lib/shell/bridge_script.hpp"
+#include "src/lib/shell/press_print.hpp"
 
 #include <memory>
 #include <string>
@@ -87,6 +88,7 @@ WebKitWebView* HostWindow::attach_view(const AppPlaces& places, Bridge& bridge) 
   g_object_unref(session);
   g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  handle_print_requests(view_);
   gtk_widget_set_size_request(GTK_WIDGET(view_), config_.window.min_width, config_.window.min_height);
   gtk_window_set_child(window_, GTK_WIDGET(view_));
   return view_;

@@ -1,5 +1,6 @@
 // The studio's real window under Xvfb, started twice on one temporary home,
-// plus the failed starts: a database of a newer version, and no display.
+// the press export through the system's print dialog, plus the failed starts:
+// a database of a newer version, and no display.
 // Usage: node desktop_test.mjs <probe binary> <morvelta binary> <folder of probe scripts>
 //        <folder holding the stand-in agent `codex`>
 import assert from 'node:assert/strict';
@@ -8,6 +9,7 @@ import { createHash } from 'node:crypto';
 import { mkdtempSync, rmSync, mkdirSync, existsSync, statSync, readFileSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
+import { inkedEdges, pdfPages, pressPrint } from './press_print.mjs';
 
 const [probeBin, appBin, scripts, standInDir] = process.argv.slice(2);
 const root = mkdtempSync(join(tmpdir(), 'morv-desktop-'));
@@ -147,6 +149,36 @@ try {
     assert.equal(art.read.resolved, `data:image/png;base64,${bytes.toString('base64')}`);
     assert.deepEqual(art.missing, { resolved: null });
     assert.ok(existsSync(join(artHome, 'home', '.codex', 'sessions')), 'the stand-in wrote no session record');
+  });
+
+  await check('press export: Print to File gives the press sheet, again and after a change of bleed', async () => {
+    const pressHome = join(root, 'press');
+    mkdirSync(join(pressHome, 'home'), { recursive: true });
+    const { page, pdfs } = await pressPrint({
+      probeBin, script: join(scripts, 'press_print.js'), env: environment(display, pressHome), dir: pressHome,
+    });
+    assert.equal(page.sheets, 4);
+    assert.ok(page.hints.includes('印刷の窓で「ファイルに出力」を選びます。用紙は 188×263mm、余白はなしに設定してあります。'),
+      JSON.stringify(page.hints));
+    // WebKit's PDF writer rounds each page box to whole points. The sheet
+    // without bleed is checked for its size only: WebKit's pagination may add
+    // a blank last page to 257 mm sheets.
+    const pt = (mm) => (mm * 72) / 25.4;
+    for (const [name, [w, h], count] of [['first', [188, 263], 4], ['again', [188, 263], 4], ['no-bleed', [182, 257]]]) {
+      const pages = pdfPages(pdfs[name]);
+      if (count) assert.equal(pages.length, count, name);
+      assert.ok(pages.length >= 4, name);
+      for (const [pw, ph] of pages) {
+        assert.ok(Math.abs(pw - pt(w)) <= 1 && Math.abs(ph - pt(h)) <= 1, `${name}: ${pw} x ${ph} pt`);
+      }
+    }
+    // Unscaled and without margins, the bleeding panels run off every side of the sheet.
+    const edges = inkedEdges(pdfs.first, pressHome);
+    for (const side of ['top', 'right', 'bottom', 'left']) {
+      assert.ok(edges.some((e) => e[side]), `nothing reaches the ${side} edge: ${JSON.stringify(edges)}`);
+    }
+    const pressDb = join(pressHome, 'data', 'app.morvelta.desktop', 'events.sqlite3');
+    assert.equal(sqlite(pressDb, "SELECT count(*) FROM events WHERE type = 'press_exported'"), '3');
   });
 
   await check('a newer database ends the start with the store refusal, file kept', async () => {

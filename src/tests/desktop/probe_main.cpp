@@ -3,6 +3,10 @@
 // line "PROBE <json>" and the program quits, after `linger` milliseconds when
 // given (the benchmark measures memory meanwhile). Only the desktop test and
 // the start-up benchmark use it; the shipped program has no such hook.
+// A script that needs the test to act on the window meanwhile (drive a system
+// dialog) posts to `window.webkit.messageHandlers.probe`: the message is
+// printed as "STEP <json>" and answered with the next line the test writes to
+// standard input.
 #include "src/lib/shell/run.hpp"
 
 #include <cstdio>
@@ -26,7 +30,13 @@ struct Probe {
   bool started = false;
   bool finished = false;
   int status = 0;
+  guint time_limit = 0;
+  WebKitScriptMessageReply* step = nullptr;
+  JSCContext* step_context = nullptr;
+  GIOChannel* input = nullptr;
 };
+
+constexpr unsigned kTimeLimitSeconds = 60;
 
 void finish(Probe& probe, const std::string& line, int status) {
   if (probe.finished) return;
@@ -53,6 +63,56 @@ void probe_done(GObject* view, GAsyncResult* result, gpointer data) {
   finish(probe, std::string("PROBE ") + (json ? json : "null"), 0);
   g_free(json);
   g_object_unref(value);
+}
+
+// The limit counts from the start and again from each answered step, so a
+// script may wait on the test for as many steps as it needs.
+void arm_time_limit(Probe& probe) {
+  if (probe.time_limit) g_source_remove(probe.time_limit);
+  probe.time_limit = g_timeout_add_seconds(kTimeLimitSeconds, [](gpointer data) -> gboolean {
+    auto& timed_out = *static_cast<Probe*>(data);
+    timed_out.time_limit = 0;
+    finish(timed_out, "PROBE-ERROR timed out", 4);
+    return G_SOURCE_REMOVE;
+  }, &probe);
+}
+
+gboolean on_input(GIOChannel* channel, GIOCondition, gpointer data) {
+  auto& probe = *static_cast<Probe*>(data);
+  gchar* line = nullptr;
+  if (g_io_channel_read_line(channel, &line, nullptr, nullptr, nullptr) != G_IO_STATUS_NORMAL) {
+    probe.input = nullptr;
+    g_io_channel_unref(channel);
+    return G_SOURCE_REMOVE;
+  }
+  if (probe.step) {
+    g_strchomp(line);
+    JSCValue* answer = jsc_value_new_string(probe.step_context, line);
+    webkit_script_message_reply_return_value(probe.step, answer);
+    g_object_unref(answer);
+    webkit_script_message_reply_unref(probe.step);
+    g_clear_object(&probe.step_context);
+    probe.step = nullptr;
+    arm_time_limit(probe);
+  }
+  g_free(line);
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean on_step(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
+  auto& probe = *static_cast<Probe*>(data);
+  if (!probe.input) {
+    probe.input = g_io_channel_unix_new(0);
+    g_io_add_watch(probe.input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), on_input, &probe);
+  }
+  if (probe.step) webkit_script_message_reply_unref(probe.step);
+  g_clear_object(&probe.step_context);
+  probe.step = webkit_script_message_reply_ref(reply);
+  probe.step_context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
+  char* json = jsc_value_to_json(value, 0);
+  std::cout << "STEP " << (json ? json : "null") << std::endl;
+  g_free(json);
+  return TRUE;
 }
 
 void load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
@@ -84,11 +144,10 @@ int main(int argc, char** argv) {
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, timing);
     webkit_user_script_unref(timing);
+    g_signal_connect(content, "script-message-with-reply-received::probe", G_CALLBACK(on_step), &probe);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "probe", nullptr);
     g_signal_connect(view, "load-changed", G_CALLBACK(load_changed), &probe);
-    g_timeout_add_seconds(60, [](gpointer data) -> gboolean {
-      finish(*static_cast<Probe*>(data), "PROBE-ERROR timed out", 4);
-      return G_SOURCE_REMOVE;
-    }, &probe);
+    arm_time_limit(probe);
   };
   int status = morv::shell::run(hooks);
   return status != 0 ? status : probe.status;

@@ -56,7 +56,7 @@ export function PressPane({ state, actions, print }: PressPaneProps) {
         </button>
       </div>
       <div className="hint">
-        <InlineText text={pressHowTo(sheet, lang)} />
+        <InlineText text={pressHowTo(sheet, lang, state.runtime)} />
       </div>
       <div className="sheets">
         {work.pages.map((page) => (

@@ -59,7 +59,16 @@ describe('press sheet', () => {
     ['en', 'Trim **182×257mm** plus **3mm** of bleed on all four sides gives **188×263mm × 12 pages**.'],
   ] as const)('writes the size hint in %s', (lang, start) => {
     expect(pressSizeLine(pressSheet('B5', 3), 12, lang).startsWith(start)).toBe(true);
-    expect(pressHowTo(pressSheet('B5', 3), lang)).toContain('188×263mm');
+  });
+
+  // A browser's dialog needs the paper set by hand; the desktop window's comes set.
+  it.each([
+    ['browser', 'ja', '印刷の窓で**「PDF として保存」**を選びます。用紙は **188×263mm**、余白は**なし**、**背景のグラフィック**を入れてください。'],
+    ['browser', 'en', 'In the print dialog choose **Save as PDF**. Paper **188×263mm**, margins **none**, and turn **background graphics** on.'],
+    ['desktop', 'ja', '印刷の窓で**「ファイルに出力」**を選びます。用紙は **188×263mm**、余白は**なし**に設定してあります。'],
+    ['desktop', 'en', 'In the print dialog choose **Print to File**. Paper **188×263mm** and margins **none** are already set.'],
+  ] as const)('tells how to save the PDF in a %s in %s', (runtime, lang, text) => {
+    expect(pressHowTo(pressSheet('B5', 3), lang, runtime)).toBe(text);
   });
 });
 
@@ -134,5 +143,17 @@ describe('PressPane', () => {
     expect(html).toContain('<strong>188×263mm × 3ページ</strong>');
     expect(html).not.toContain('clickable');
     expect(html).not.toContain('editable');
+  });
+
+  it('shows the hint of the runtime it runs in', () => {
+    const work = fixtureWork(WORK_A, 3);
+    const hint = (runtime: 'desktop' | 'browser') =>
+      renderToStaticMarkup(
+        <PressPane state={initialState(runtime, 'en', work, () => 'm')} actions={{ exportPress: async () => {} }} />,
+      );
+    expect(hint('desktop')).toContain('choose <strong>Print to File</strong>');
+    expect(hint('desktop')).not.toContain('Save as PDF');
+    expect(hint('browser')).toContain('choose <strong>Save as PDF</strong>');
+    expect(hint('browser')).not.toContain('Print to File');
   });
 });

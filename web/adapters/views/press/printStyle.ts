@@ -1,5 +1,6 @@
 // The press sheet in screen pixels and the print style that sizes the paper.
 import type { Language, PressSheet } from '../../../model';
+import type { Runtime } from '../../../studio';
 import { uiFormat } from '../../../text';
 
 /** CSS pixels per millimetre. */
@@ -43,8 +44,9 @@ export function pressSizeLine(sheet: PressSheet, pages: number, lang: Language):
   );
 }
 
-export function pressHowTo(sheet: PressSheet, lang: Language): string {
-  return uiFormat('pressHowTo', { sheet: times(sheet.sheetMm) }, lang);
+/** How to save the PDF: the desktop window's dialog already has the paper set, a browser's does not. */
+export function pressHowTo(sheet: PressSheet, lang: Language, runtime: Runtime): string {
+  return uiFormat(runtime === 'desktop' ? 'pressHowToDesktop' : 'pressHowTo', { sheet: times(sheet.sheetMm) }, lang);
 }
 
 /** The part of a document the print style needs. */
