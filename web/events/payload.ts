@@ -21,25 +21,39 @@ export function jsonEqual(a: unknown, b: unknown): boolean {
   return keysA.every((k) => Object.prototype.hasOwnProperty.call(recB, k) && jsonEqual(recA[k], recB[k]));
 }
 
-function errorText(error: unknown): string {
-  return error instanceof Error ? error.message : String(error);
+/** The message of anything thrown; never throws itself. */
+export function errorText(error: unknown): string {
+  try {
+    return error instanceof Error ? String(error.message) : String(error);
+  } catch {
+    return '（読めないエラー）';
+  }
 }
 
-/** At most one problem text, or null when the payload is JSON-exact. */
-export function payloadProblem(payload: unknown): string | null {
+/** A payload as checked: its JSON text, or the one problem that keeps it out. */
+export type CheckedPayload = { readonly text: string } | { readonly problem: string };
+
+/** Writes the payload once and checks that the text reads back as the same value. */
+export function checkPayload(payload: unknown): CheckedPayload {
   let text: string | undefined;
   try {
     text = JSON.stringify(payload);
   } catch (error) {
     // Cycles and BigInts make the writer throw; that is the payload's fault, not ours.
-    return `payload が JSON にできない: ${errorText(error)}`;
+    return { problem: `payload が JSON にできない: ${errorText(error)}` };
   }
-  if (text === undefined) return 'payload が JSON にできない（undefined になる）';
+  if (text === undefined) return { problem: 'payload が JSON にできない（undefined になる）' };
   let same: boolean;
   try {
     same = jsonEqual(payload, JSON.parse(text));
   } catch {
-    same = false; // a structure too deep to walk cannot be trusted to round-trip
+    same = false; // a structure too deep to walk, or one whose reads throw, cannot be trusted
   }
-  return same ? null : 'payload が JSON の往復で変わる（Date / NaN / undefined / Map などが入っている）';
+  return same ? { text } : { problem: 'payload が JSON の往復で変わる（Date / NaN / undefined / Map などが入っている）' };
+}
+
+/** At most one problem text, or null when the payload is JSON-exact. */
+export function payloadProblem(payload: unknown): string | null {
+  const checked = checkPayload(payload);
+  return 'problem' in checked ? checked.problem : null;
 }

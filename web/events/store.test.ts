@@ -55,6 +55,49 @@ describe('MemoryEventStore append', () => {
   });
 });
 
+describe('MemoryEventStore append, all or nothing', () => {
+  it('stores a whole batch whose events carry extra members it cannot copy, dropping them', async () => {
+    const store = new MemoryEventStore();
+    const withExtras = [
+      ev(1, '2024-05-01T10:00:00Z'),
+      { ...ev(2, '2024-05-01T10:00:00Z'), extra: new Uint8Array([1]) },
+      ev(3, '2024-05-01T10:00:00Z', { actor: { kind: 'user', note: new Uint8Array([2]) } as Event['actor'] }),
+    ];
+    await store.append(withExtras);
+    const loaded = await store.load(WORK_A);
+    expect(loaded).toEqual([ev(1, '2024-05-01T10:00:00Z'), ev(2, '2024-05-01T10:00:00Z'), ev(3, '2024-05-01T10:00:00Z')]);
+    expect(Object.keys(loaded[1])).not.toContain('extra');
+  });
+
+  it('stores what it checked, reading each field once', async () => {
+    let reads = 0;
+    const shifting = { ...ev(1, '2024-05-01T10:00:00Z') };
+    Object.defineProperty(shifting, 'id', { enumerable: true, get: () => ID(10 + reads++) });
+    const store = new MemoryEventStore();
+    await store.append([shifting]);
+    const [stored] = await store.load(WORK_A);
+    await expect(store.append([ev(0, '2024-05-01T11:00:00Z', { id: stored.id })])).rejects.toBeInstanceOf(
+      DuplicateEventError,
+    );
+    expect(ids(await store.load(WORK_A))).toEqual([stored.id]);
+  });
+
+  const throwing = new Proxy({}, { get() { throw new Error('boom'); } });
+  it.each<[string, unknown]>([
+    ['an event whose reads throw', [ev(1, '2024-05-01T10:00:00Z'), throwing]],
+    ['a payload whose reads throw', [ev(1, '2024-05-01T10:00:00Z'), ev(2, '2024-05-01T10:00:00Z', { payload: throwing as Event['payload'] })]],
+    ['something that is not a list', { 0: ev(1, '2024-05-01T10:00:00Z'), length: 1 }],
+    ['null', null],
+  ])('refuses %s with the invalid-event error and changes nothing', async (_name, batch) => {
+    const store = new MemoryEventStore();
+    await store.append([ev(9, '2024-05-01T09:00:00Z')]);
+    await expect(store.append(batch as Event[])).rejects.toBeInstanceOf(InvalidEventError);
+    expect(ids(await store.load(WORK_A))).toEqual([ID(9)]);
+    await store.append([ev(1, '2024-05-01T10:00:00Z')]);
+    expect(ids(await store.load(WORK_A))).toEqual([ID(9), ID(1)]);
+  });
+});
+
 describe('MemoryEventStore load', () => {
   it('sorts by time stably: equal times keep append order, a smaller later time loads first', async () => {
     const store = new MemoryEventStore();

@@ -1,5 +1,5 @@
 import { DuplicateEventError } from './errors';
-import { eventOrder, type Event, type Json } from './event';
+import { eventOrder, type Event } from './event';
 import { checkBatch } from './validate';
 
 /** The record as the studio sees it; every failure leaves the store as it was. */
@@ -18,24 +18,21 @@ function deepFreeze<T>(value: T): T {
   return value;
 }
 
-// The stored copy shares nothing with the caller's objects, and is frozen so
-// the events handed out by `load` cannot be changed in place either.
-function storedCopy(event: Event): Event {
-  const payload = JSON.parse(JSON.stringify(event.payload)) as Json;
-  return deepFreeze({ ...event, actor: { ...event.actor }, payload });
-}
 
 /** The browser-mode record: lives as long as the page. */
 export class MemoryEventStore implements EventStore {
   private readonly events: Event[] = [];
   private readonly ids = new Set<string>();
 
+  // The whole batch is checked and copied before anything is added: the copies
+  // share nothing with the caller's objects (extra members are dropped) and are
+  // frozen, so the events handed out by `load` cannot be changed in place either.
   async append(batch: readonly Event[]): Promise<void> {
-    checkBatch(batch);
-    const known = batch.map((e) => e.id).filter((id) => this.ids.has(id));
+    const copies = checkBatch(batch);
+    const known = copies.map((e) => e.id).filter((id) => this.ids.has(id));
     if (known.length > 0) throw new DuplicateEventError(known);
-    for (const event of batch) {
-      this.events.push(storedCopy(event));
+    for (const event of copies) {
+      this.events.push(deepFreeze(event));
       this.ids.add(event.id);
     }
   }

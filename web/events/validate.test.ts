@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { InvalidEventError } from './errors';
-import { checkBatch, validateEvent } from './validate';
+import { checkBatch, showValue, validateEvent } from './validate';
 
 const ID = (n: number) => `0190a0b0-c0d0-7e0f-8a1b-${String(n).padStart(12, '0')}`;
 const valid = {
@@ -16,6 +16,13 @@ const valid = {
 const without = (key: string) => Object.fromEntries(Object.entries(valid).filter(([k]) => k !== key));
 const cyclic: Record<string, unknown> = { a: 1 };
 cyclic.self = cyclic;
+// A Proxy whose every read throws, and a revoked one that refuses every operation.
+const throwing = new Proxy({}, { get() { throw new Error('boom'); } });
+const revoked = (() => {
+  const r = Proxy.revocable({}, {});
+  r.revoke();
+  return r.proxy;
+})();
 
 describe('validateEvent', () => {
   it('accepts a well-formed event', () => expect(validateEvent(valid)).toEqual([]));
@@ -92,10 +99,59 @@ describe('validateEvent', () => {
   it.each([null, 'event', 42])('treats %o as an event with every field absent', (value) => {
     expect(validateEvent(value)).toHaveLength(8);
   });
+
+  it('reports each field whose read throws, never throwing itself', () => {
+    expect(validateEvent(throwing)).toEqual(
+      ['id', 'workId', 'context', 'type', 'schemaVersion', 'at', 'causationId', 'actor', 'payload'].map(
+        (key) => `${key} が読めない: boom`,
+      ),
+    );
+    expect(validateEvent(revoked)).toHaveLength(9);
+  });
+
+  it.each<[string, unknown]>([
+    ['an actor whose reads throw', throwing],
+    ['a revoked actor', revoked],
+  ])('shows %s without throwing', (_name, actor) => {
+    expect(validateEvent({ ...valid, actor })).toEqual(['actor が user / ai(model) でない: （読めない object）']);
+  });
+
+  it('shows every value as some text', () => {
+    expect([throwing, revoked, Symbol('s'), undefined].map(showValue)).toEqual([
+      '（読めない object）',
+      '（読めない object）',
+      'Symbol(s)',
+      'undefined',
+    ]);
+  });
+
+  // The desktop host reads texts as UTF-8 and the version as a signed 64-bit
+  // integer; what it cannot read must be refused here, naming where it is.
+  it.each<[string, Record<string, unknown>, string[]]>([
+    ['a payload text with a lone high surrogate', { ...valid, payload: { title: 'ab\ud83d' } },
+      ['payload.title に対のないサロゲートがある: "ab\\ud83d"']],
+    ['a lone low surrogate in a list', { ...valid, payload: { panels: ['p1-1', '\udc00x'] } },
+      ['payload.panels[1] に対のないサロゲートがある: "\\udc00x"']],
+    ['a pair in the wrong order', { ...valid, payload: [['\ude00\ud83d']] },
+      ['payload[0][0] に対のないサロゲートがある: "\\ude00\\ud83d"']],
+    ['a key with a lone surrogate', { ...valid, payload: { a: { ['k\ud800']: 1 } } },
+      ['payload.a のキーに対のないサロゲートがある: "k\\ud800"']],
+    ['a key that is not a name', { ...valid, payload: { 'a b': { 'ü-1': 'x\udbff' } } },
+      ['payload["a b"]["ü-1"] に対のないサロゲートがある: "x\\udbff"']],
+    ['the payload itself', { ...valid, payload: '\ud83d' }, ['payload に対のないサロゲートがある: "\\ud83d"']],
+    ['an AI model', { ...valid, actor: { kind: 'ai', model: 'codex\ud83d' } },
+      ['actor.model に対のないサロゲートがある: "codex\\ud83d"']],
+    ['a whole pair', { ...valid, payload: { title: '😀 見開き', list: ['\ud83d\ude00'] } }, []],
+    ['schemaVersion 2^63', { ...valid, schemaVersion: 2 ** 63 }, ['schemaVersion が 64 bit 整数に収まらない: 9223372036854776000']],
+    ['schemaVersion 1e21', { ...valid, schemaVersion: 1e21 }, ['schemaVersion が 64 bit 整数に収まらない: 1e+21']],
+    ['schemaVersion just below 2^63', { ...valid, schemaVersion: 2 ** 63 - 1024 }, []],
+  ])('refuses what the host cannot read: %s', (_name, event, problems) => {
+    expect(validateEvent(event)).toEqual(problems);
+  });
 });
 
 describe('checkBatch', () => {
-  const problemsOf = (events: unknown[]) => {
+  const problemsOf = (events: unknown) => {
     try {
       checkBatch(events);
       return [];
@@ -127,6 +183,21 @@ describe('checkBatch', () => {
       `[1] 同じバッチに id が2回ある: ${ID(1)}`,
       `[2] 同じバッチに id が2回ある: ${ID(1)}`,
     ]);
+  });
+
+  it.each<[string, unknown, string]>([
+    ['null', null, 'null'],
+    ['a text', 'abc', '"abc"'],
+    ['a list-like record', { length: 1, 0: valid }, '{"0":{"id":"0190a0b0-c0d0-7e0f-8a1b-000000000001"'],
+    ['a revoked proxy', revoked, '（読めない object）'],
+  ])('refuses a batch that is %s with one problem instead of throwing', (_name, value, shown) => {
+    const problems = problemsOf(value);
+    expect(problems).toHaveLength(1);
+    expect(problems[0].startsWith(`バッチがリストでない: ${shown}`)).toBe(true);
+  });
+
+  it('never throws on events whose reads throw', () => {
+    expect(problemsOf([valid, throwing, revoked])).toHaveLength(18);
   });
 
   it('builds one message with every problem on its own line', () => {
