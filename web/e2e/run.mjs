@@ -30,7 +30,7 @@ const browser = await chromium.launch({
 let passed = 0;
 let failed = 0;
 for (const t of tests) {
-  const context = await browser.newContext({ viewport: { width: 1320, height: 860 }, locale: 'ja-JP' });
+  const context = await browser.newContext({ viewport: { width: 1320, height: 860 }, locale: t.locale ?? 'ja-JP' });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));

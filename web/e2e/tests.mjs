@@ -4,6 +4,17 @@
 import { expectText, open } from './helpers.mjs';
 import { studioUseTests } from './studio-use.mjs';
 
+// Badges of the record, the tabs, the panels, the account and the guide.
+const BADGES = '.ev .who, .tab-count, .pwrap .flag, .qv-avatar, .qv-guide-avatar, .qv-guide-launch-mark';
+
+async function expectNoCutBadges(page) {
+  const cut = await page.evaluate((selector) =>
+    [...document.querySelectorAll(selector)]
+      .filter((b) => b.scrollWidth > b.clientWidth + 0.5 || b.scrollHeight > b.clientHeight + 0.5)
+      .map((b) => b.textContent), BADGES);
+  if (cut.length) throw new Error(`badge texts cut: ${JSON.stringify(cut)}`);
+}
+
 export const tests = [
   {
     name: 'opens on the first work in Japanese with the in-memory record and nothing recorded',
@@ -33,6 +44,38 @@ export const tests = [
       await expectText(page, '.split', /人 100%（1件）/);
       await expectText(page, '.ev', /\//);
       await shot?.('taken');
+    },
+  },
+  {
+    name: 'in either language the record writes its times that way, whatever the browser locale, and badge texts fit',
+    locale: 'en-US',
+    async run({ page, base, shot }) {
+      await open(page, base);
+      await page.locator('.langswitch button', { hasText: '日本語' }).click();
+      await page.locator('.msg .acts button').first().click();
+      await expectText(page, '.ev .t', /^\d\d:\d\d$/);
+      await expectNoCutBadges(page);
+      await page.locator('.langswitch button', { hasText: 'English' }).click();
+      await expectText(page, '.ev .t', /^\d\d:\d\d\s[AP]M$/);
+      await expectText(page, '.ev .who', /^Human$/);
+      await expectNoCutBadges(page);
+      await shot?.('record-en');
+    },
+  },
+  {
+    name: 'the reader drop-down is the size the style sheet gives it',
+    async run({ page, base }) {
+      await open(page, base);
+      await page.locator('.preview-row button').click();
+      const { height, bySheet } = await page.locator('.rbar select').evaluate((select) => {
+        const s = getComputedStyle(select);
+        const px = (...names) => names.reduce((sum, name) => sum + parseFloat(s[name]), 0);
+        return {
+          height: select.getBoundingClientRect().height,
+          bySheet: px('lineHeight', 'paddingTop', 'paddingBottom', 'borderTopWidth', 'borderBottomWidth'),
+        };
+      });
+      if (!(Math.abs(height - bySheet) < 0.5)) throw new Error(`drop-down ${height}px high, the sheet says ${bySheet}px`);
     },
   },
   {

@@ -3,6 +3,7 @@
 #include "src/lib/envelope.hpp"
 #include "src/lib/shell/bridge_script.hpp"
 #include "src/lib/shell/press_print.hpp"
+#include "src/lib/shell/context_menu.hpp"
 
 #include <memory>
 #include <string>
@@ -89,6 +90,7 @@ WebKitWebView* HostWindow::attach_view(const AppPlaces& places, Bridge& bridge) 
   g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   handle_print_requests(view_);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(keep_editing_items), nullptr);
   gtk_widget_set_size_request(GTK_WIDGET(view_), config_.window.min_width, config_.window.min_height);
   gtk_window_set_child(window_, GTK_WIDGET(view_));
   return view_;
@@ -141,6 +143,14 @@ gboolean HostWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* deci
   auto* self = static_cast<HostWindow*>(data);
   auto* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  // A reload throws away the chat, the unsent draft and the page on view: it
+  // goes ahead only when the page asks for one from the author's own press,
+  // never from the toolkit (its menu or anything else outside the page).
+  if (webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_RELOAD &&
+      !webkit_navigation_action_is_user_gesture(action)) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   bool followed = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED ||
                   webkit_navigation_action_is_user_gesture(action);

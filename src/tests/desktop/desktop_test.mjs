@@ -3,6 +3,7 @@
 // a database of a newer version, and no display.
 // Usage: node desktop_test.mjs <probe binary> <morvelta binary> <folder of probe scripts>
 //        <folder holding the stand-in agent `codex`>
+// With MORV_DESKTOP_SHOTS naming a folder, the window's screenshots are saved there.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
@@ -10,6 +11,7 @@ import { mkdtempSync, rmSync, mkdirSync, existsSync, statSync, readFileSync, rea
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import { inkedEdges, pdfPages, pressPrint } from './press_print.mjs';
+import { pressKey, rightClick, runLive, screenshot, sleep, studioWindow } from './live.mjs';
 
 const [probeBin, appBin, scripts, standInDir] = process.argv.slice(2);
 const root = mkdtempSync(join(tmpdir(), 'morv-desktop-'));
@@ -77,6 +79,30 @@ async function probe(display, home, script, env = environment(display, home)) {
   assert.equal(result.status, 0, result.stderr);
   return JSON.parse(line.slice('PROBE '.length));
 }
+
+// Runs a probe script whose steps the test carries out: each step's message goes
+// to `onStep` with the window and the menus so far, and the page waits until it
+// is done. Collects the right-click menus the window showed.
+async function probeLive(display, home, script, args, onStep, env = environment(display, home)) {
+  const menus = [];
+  const acting = [];
+  const result = await runLive(probeBin, [join(scripts, script), ...args], env, (line, answer) => {
+    if (line.startsWith('MENU')) menus.push(line.slice(4).trim().split(',').filter(Boolean).map(Number));
+    if (!line.startsWith('STEP ')) return;
+    const step = JSON.parse(line.slice('STEP '.length));
+    acting.push(studioWindow(display).then((window) => onStep(step, window, menus)).finally(() => answer('done')));
+  });
+  await Promise.all(acting);
+  const line = result.stdout.split('\n').find((l) => l.startsWith('PROBE'));
+  assert.ok(line?.startsWith('PROBE '), `no probe result: ${JSON.stringify(result)}`);
+  assert.equal(result.status, 0, result.stderr);
+  return { out: JSON.parse(line.slice('PROBE '.length)), menus };
+}
+
+const shots = process.env.MORV_DESKTOP_SHOTS;
+// The web view's stock menu actions.
+const NAVIGATION = { back: 10, forward: 11, stop: 12, reload: 13 };
+const EDITING = { copy: 14, cut: 15, paste: 16, selectAll: 18 };
 
 const sqlite = (db, sql) => execFileSync('sqlite3', ['-readonly', db, sql], { encoding: 'utf8' }).trim();
 
@@ -179,6 +205,46 @@ try {
     }
     const pressDb = join(pressHome, 'data', 'app.morvelta.desktop', 'events.sqlite3');
     assert.equal(sqlite(pressDb, "SELECT count(*) FROM events WHERE type = 'press_exported'"), '3');
+  });
+
+  await check('right-click offers editing, never navigation; a reload from outside the page is refused', async () => {
+    let menusBeforeDraft = -1;
+    const { out, menus } = await probeLive(display, join(root, 'menu'), 'menu_run.js', [], async (at, window, shown) => {
+      await rightClick(display, window, at.plain);
+      await sleep(800);
+      await screenshot(display, shots, 'menu-plain');
+      menusBeforeDraft = shown.length;
+      await pressKey(display, 'Escape');
+      await rightClick(display, window, at.draft);
+      for (let i = 0; i < 30 && shown.length === menusBeforeDraft; i++) await sleep(100);
+      await sleep(500);
+      await screenshot(display, shots, 'menu-draft');
+      await pressKey(display, 'Escape');
+    });
+    assert.deepEqual(out.clicked, ['DIV', 'TEXTAREA'], 'the page saw both right-clicks');
+    assert.equal(menusBeforeDraft, 0, `a menu over plain text: ${JSON.stringify(menus)}`);
+    assert.equal(menus.length, 1);
+    for (const action of Object.values(EDITING)) assert.ok(menus[0].includes(action), `no ${action} in ${menus[0]}`);
+    for (const action of Object.values(NAVIGATION)) assert.ok(!menus[0].includes(action), `${action} in ${menus[0]}`);
+    assert.equal(out.stillHere, true);
+    assert.equal(out.draft, '下書きのセリフ');
+  });
+
+  await check('at 900x600 with an English system: times, badges, scroll bars and the drop-down as the interface draws them', async () => {
+    const env = { ...environment(display, join(root, 'looks')), LANG: 'en_US.UTF-8' };
+    delete env.LC_ALL;
+    delete env.LANGUAGE;
+    const { out } = await probeLive(display, null, 'looks_run.js', ['0', '900x600'], (step) =>
+      screenshot(display, shots, step.shot), env);
+    assert.equal(out.language, 'en-US');
+    assert.match(out.ja.time, /^\d\d:\d\d$/);
+    assert.match(out.en.time, /^\d\d:\d\d\s[AP]M$/);
+    for (const lang of ['ja', 'en']) {
+      assert.deepEqual(out[lang].cutBadges, [], `${lang}: badges whose text is cut`);
+      assert.ok(out[lang].all.length > 0, `${lang}: nothing scrolls at 900x600`);
+      assert.deepEqual(out[lang].covered, [], `${lang}: scroll bars over the content`);
+    }
+    assert.ok(Math.abs(out.reader.select - out.reader.bySheet) < 0.5, JSON.stringify(out.reader));
   });
 
   await check('a newer database ends the start with the store refusal, file kept', async () => {

@@ -1,12 +1,16 @@
 // Test build of the studio: the real start-up and window, plus a probe script
 // run in the page once it has loaded. The script's result is printed as one
 // line "PROBE <json>" and the program quits, after `linger` milliseconds when
-// given (the benchmark measures memory meanwhile). Only the desktop test and
-// the start-up benchmark use it; the shipped program has no such hook.
+// given (the benchmark measures memory meanwhile). A size "WxH" opens the
+// window at that size instead. Only the desktop test and the start-up
+// benchmark use it; the shipped program has no such hook.
 // A script that needs the test to act on the window meanwhile (drive a system
-// dialog) posts to `window.webkit.messageHandlers.probe`: the message is
-// printed as "STEP <json>" and answered with the next line the test writes to
-// standard input.
+// dialog, right-click, take a screenshot) posts to
+// `window.webkit.messageHandlers.probe`: the message is printed as
+// "STEP <json>" and answered with the next line the test writes to standard
+// input. The message "reload" instead reloads the view as the toolkit would,
+// answered at once. Every right-click menu the window lets through is printed
+// as "MENU <stock actions>".
 #include "src/lib/shell/run.hpp"
 
 #include <cstdio>
@@ -27,6 +31,9 @@ struct Probe {
   std::string script;
   GApplication* app = nullptr;
   unsigned linger_ms = 0;
+  int width = 0;
+  int height = 0;
+  WebKitWebView* view = nullptr;
   bool started = false;
   bool finished = false;
   int status = 0;
@@ -101,6 +108,18 @@ gboolean on_input(GIOChannel* channel, GIOCondition, gpointer data) {
 
 gboolean on_step(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
   auto& probe = *static_cast<Probe*>(data);
+  if (jsc_value_is_string(value)) {
+    char* text = jsc_value_to_string(value);
+    bool reload = std::string(text) == "reload";
+    g_free(text);
+    if (reload) {
+      webkit_web_view_reload(probe.view);
+      JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), "reloading");
+      webkit_script_message_reply_return_value(reply, answer);
+      g_object_unref(answer);
+      return TRUE;
+    }
+  }
   if (!probe.input) {
     probe.input = g_io_channel_unix_new(0);
     g_io_add_watch(probe.input, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP), on_input, &probe);
@@ -115,6 +134,16 @@ gboolean on_step(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessage
   return TRUE;
 }
 
+gboolean menu_shown(WebKitWebView*, WebKitContextMenu* menu, WebKitHitTestResult*, gpointer) {
+  std::string line = "MENU";
+  const char* sep = " ";
+  for (GList* node = webkit_context_menu_get_items(menu); node; node = node->next, sep = ",") {
+    line += sep + std::to_string(webkit_context_menu_item_get_stock_action(WEBKIT_CONTEXT_MENU_ITEM(node->data)));
+  }
+  std::cout << line << std::endl;
+  return FALSE;
+}
+
 void load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto& probe = *static_cast<Probe*>(data);
   if (event != WEBKIT_LOAD_FINISHED || probe.started) return;
@@ -126,19 +155,27 @@ void load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::cerr << "usage: morv_desktop_probe <probe.js> [linger ms]\n";
+  if (argc < 2 || argc > 4) {
+    std::cerr << "usage: morv_desktop_probe <probe.js> [linger ms] [WxH]\n";
     return 2;
   }
   std::ifstream in(argv[1]);
   std::stringstream text;
   text << in.rdbuf();
   Probe probe{.script = text.str()};
-  if (argc == 3) probe.linger_ms = static_cast<unsigned>(std::stoul(argv[2]));
+  if (argc >= 3) probe.linger_ms = static_cast<unsigned>(std::stoul(argv[2]));
+  if (argc == 4 && std::sscanf(argv[3], "%dx%d", &probe.width, &probe.height) != 2) {
+    std::cerr << "size must read WxH\n";
+    return 2;
+  }
 
   morv::shell::Hooks hooks;
   hooks.on_view = [&probe](WebKitWebView* view, GApplication* app) {
     probe.app = app;
+    probe.view = view;
+    if (probe.width > 0) {
+      gtk_window_set_default_size(GTK_WINDOW(gtk_widget_get_root(GTK_WIDGET(view))), probe.width, probe.height);
+    }
     WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
     WebKitUserScript* timing = webkit_user_script_new(kTimingScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -146,6 +183,7 @@ int main(int argc, char** argv) {
     webkit_user_script_unref(timing);
     g_signal_connect(content, "script-message-with-reply-received::probe", G_CALLBACK(on_step), &probe);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "probe", nullptr);
+    g_signal_connect(view, "context-menu", G_CALLBACK(menu_shown), nullptr);
     g_signal_connect(view, "load-changed", G_CALLBACK(load_changed), &probe);
     arm_time_limit(probe);
   };

@@ -53,10 +53,23 @@ describe('event row', () => {
   it.each([
     ['not a date', 'not a date'],
     ['', ''],
-  ])('shows a time that is no date as written: %j', (at, shown) => expect(eventTime(at)).toBe(shown));
+  ])('shows a time that is no date as written: %j', (at, shown) => expect(eventTime(at, 'ja')).toBe(shown));
 
-  it('shows a date as local hours and minutes', () => {
-    expect(eventTime(AT)).toBe(new Date(AT).toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' }));
-    expect(eventTime(AT)).toMatch(/\d\d.\d\d/);
+  // Local 14:51 and 09:05 on the machine running the test, whatever its zone and locale.
+  const afternoon = new Date(2026, 11, 16, 14, 51).toISOString();
+  const morning = new Date(2026, 11, 16, 9, 5).toISOString();
+  it.each([
+    [afternoon, 'ja', '14:51'],
+    [afternoon, 'en', '02:51 PM'],
+    [morning, 'ja', '09:05'],
+    [morning, 'en', '09:05 AM'],
+  ] as const)('shows %s in the interface language %s as %s', (at, lang, shown) => {
+    expect(eventTime(at, lang)).toBe(shown);
+  });
+
+  it('writes the row\'s time in the language it is given', () => {
+    const row = (lang: 'ja' | 'en') => renderToStaticMarkup(<EventRow event={event(3, { at: afternoon })} lang={lang} />);
+    expect(row('ja')).toContain('<span class="t">14:51</span>');
+    expect(row('en')).toContain('<span class="t">02:51 PM</span>');
   });
 });

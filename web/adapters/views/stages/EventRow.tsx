@@ -11,11 +11,14 @@ export function recentEvents<T>(events: readonly T[], count = RECENT_EVENTS): T[
   return events.slice(-count).reverse();
 }
 
-/** Local hours and minutes in the system's format; a text that is no date shows as itself. */
-export function eventTime(at: string): string {
+/**
+ * Local hours and minutes written the way the interface's language writes them,
+ * whatever the system's locale; a text that is no date shows as itself.
+ */
+export function eventTime(at: string, lang: Language): string {
   const ms = Date.parse(at);
   if (Number.isNaN(ms)) return at;
-  return new Date(ms).toLocaleTimeString([], { hour: '2-digit', minute: '2-digit' });
+  return new Date(ms).toLocaleTimeString(lang, { hour: '2-digit', minute: '2-digit' });
 }
 
 const SMALL = { fontSize: 11 } as const;
@@ -45,7 +48,7 @@ export function EventRow({ event, lang = currentLang() }: { readonly event: Even
           </>
         )}
       </div>
-      <span className="t">{eventTime(event.at)}</span>
+      <span className="t">{eventTime(event.at, lang)}</span>
     </div>
   );
 }
