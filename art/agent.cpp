@@ -114,7 +114,7 @@ Result<GenerateOutcome> generate(const GenerateOptions& options) {
 
   if (const auto image = pull_image(options.sessions_dir, options.mark, start, reference_hashes)) {
     auto stored = write_art(options.art_dir, *image);
-    if (!stored) return stored.failure();
+    if (!stored) return stored.error();
     return GenerateOutcome{Generated{std::move(stored).value(), image->size()}};
   }
   Diagnosis diagnosis = diagnose(options.sessions_dir, options.mark, start);

@@ -3,7 +3,7 @@
 // says whether it can be run at all. Both block for as long as the agent runs;
 // a run is ended at its time limit.
 #include "art/art_store.hpp"
-#include "src/lib/result.hpp"
+#include "base/result.hpp"
 
 #include <chrono>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 // The content-addressed art store and the outcome of one art run.
-#include "src/lib/result.hpp"
+#include "base/result.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -5,7 +5,7 @@
 // is up, what is left of its group is ended: nothing it started can hold the
 // run open. SIGPIPE is blocked on the calling thread for the run, so a closed
 // pipe is an EPIPE error.
-#include "src/lib/result.hpp"
+#include "base/result.hpp"
 
 #include <chrono>
 #include <cstddef>

@@ -58,7 +58,7 @@ Read read_actor(const Json& value, Actor& into) {
 // The nine members in declared order; `at(i, key)` yields the i-th member or a
 // missing-member refusal, the same for the object and the array form.
 template <class Lookup>
-Expected<EventRecord, Refusal> read_members(Lookup at) {
+Result<EventRecord, Refusal> read_members(Lookup at) {
   EventRecord event;
   const Json* value = nullptr;
   const auto next = [&](int index, const char* key) -> Read {
@@ -87,7 +87,7 @@ Expected<EventRecord, Refusal> read_members(Lookup at) {
   return event;
 }
 
-Expected<Actor, Refusal> actor_of_kind(const Json& kind, const Json* model) {
+Result<Actor, Refusal> actor_of_kind(const Json& kind, const Json* model) {
   if (!kind.is_string()) return wrong_type("kind", kind, "\"user\" or \"ai\"");
   const auto& text = kind.get_ref<const std::string&>();
   if (text == "user") return Actor::user();
@@ -101,7 +101,7 @@ Expected<Actor, Refusal> actor_of_kind(const Json& kind, const Json* model) {
 
 }  // namespace
 
-Expected<Actor, Refusal> actor_from_json(const Json& value) {
+Result<Actor, Refusal> actor_from_json(const Json& value) {
   if (value.is_object()) {
     const auto kind = value.find("kind");
     if (kind == value.end()) return missing("kind");
@@ -123,7 +123,7 @@ Expected<Actor, Refusal> actor_from_json(const Json& value) {
   return wrong_type("actor", value, "an object or an array");
 }
 
-Expected<EventRecord, Refusal> event_from_json(const Json& value) {
+Result<EventRecord, Refusal> event_from_json(const Json& value) {
   if (value.is_object()) {
     return read_members([&](int, const char* key) -> const Json* {
       const auto found = value.find(key);
@@ -140,7 +140,7 @@ Expected<EventRecord, Refusal> event_from_json(const Json& value) {
   return wrong_type("event", value, "an object or an array");
 }
 
-Expected<std::vector<EventRecord>, Refusal> events_from_json(const Json& value) {
+Result<std::vector<EventRecord>, Refusal> events_from_json(const Json& value) {
   if (!value.is_array()) return wrong_type("events", value, "an array of events");
   std::vector<EventRecord> events;
   events.reserve(value.size());

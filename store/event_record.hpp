@@ -1,7 +1,7 @@
 #pragma once
 // One event of the record and who made it, with their JSON forms. The readers
 // check only JSON types; the store's append decides whether the content is sound.
-#include "store/expected.hpp"
+#include "base/result.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -69,9 +69,9 @@ std::string to_json_text(const std::vector<EventRecord>& events);
 // The payload as stored: compact, members in ascending key order, never throws.
 std::string payload_text(const Json& payload);
 
-Expected<Actor, Refusal> actor_from_json(const Json& value);
-Expected<EventRecord, Refusal> event_from_json(const Json& value);
+Result<Actor, Refusal> actor_from_json(const Json& value);
+Result<EventRecord, Refusal> event_from_json(const Json& value);
 // The first refused element refuses the whole list.
-Expected<std::vector<EventRecord>, Refusal> events_from_json(const Json& value);
+Result<std::vector<EventRecord>, Refusal> events_from_json(const Json& value);
 
 }  // namespace morv

@@ -1,7 +1,7 @@
 #pragma once
 // The failure of a store operation: ids already stored, a broken batch, or any
 // other failure with the underlying error's text.
-#include "store/expected.hpp"
+#include "base/result.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -32,7 +32,7 @@ struct StoreError {
 };
 
 template <class T>
-using StoreResult = Expected<T, StoreError>;
+using StoreResult = Result<T, StoreError>;
 
 // The object tagged by `kind` that crosses the bridge:
 // {"ids":[…],"kind":"duplicate"}, {"kind":"broken","problems":[…]}, {"kind":"failed","message":"…"}.

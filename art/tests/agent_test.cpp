@@ -60,7 +60,7 @@ class AgentRunTest : public ::testing::Test {
   }
   NotGenerated failure(const GenerateOptions& o) {
     auto result = generate(o);
-    EXPECT_TRUE(result) << result.failure().value;
+    EXPECT_TRUE(result) << result.error().value;
     if (!result) return {};
     EXPECT_TRUE(std::holds_alternative<NotGenerated>(result.value()));
     if (!std::holds_alternative<NotGenerated>(result.value())) return {};
@@ -133,7 +133,7 @@ TEST_F(AgentRunTest, ARelativePathEntryFindsTheAgentFromTheHostsFolder) {
   const auto result = generate(o);
   std::filesystem::current_path(before);
   EXPECT_TRUE(found);
-  ASSERT_TRUE(result) << result.failure().value;
+  ASSERT_TRUE(result) << result.error().value;
   EXPECT_FALSE(std::holds_alternative<NotGenerated>(result.value()));
 }
 
@@ -143,7 +143,7 @@ TEST_F(AgentRunTest, AgentThatClosesItsInputIsAnErrorAndIsReaped) {
   const auto begun = std::chrono::steady_clock::now();
   const auto result = generate(o);
   ASSERT_FALSE(result);
-  EXPECT_NE(result.failure().value.get<std::string>().find("プロンプト"), std::string::npos);
+  EXPECT_NE(result.error().value.get<std::string>().find("プロンプト"), std::string::npos);
   EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));  // ended, not waited for
   errno = 0;
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
@@ -179,7 +179,7 @@ TEST_F(AgentRunTest, FloodOnBothStreamsWithALargePromptDoesNotStall) {
   auto o = options("flood");
   o.prompt = std::string(2 << 20, 'p') + mark;
   auto result = generate(o);
-  ASSERT_TRUE(result) << result.failure().value;
+  ASSERT_TRUE(result) << result.error().value;
   ASSERT_TRUE(std::holds_alternative<Generated>(result.value()));
   EXPECT_EQ(testing::read_file(dump.path() / "prompt"), o.prompt);
 }

@@ -41,12 +41,9 @@ std::vector<std::string> dumped_args(const std::filesystem::path& dump) {
 
 class ArtCommandsTest : public ::testing::Test {
  protected:
-  Json request(std::string scenario, Json refs = Json::array()) {
+  GenerateArgs request(std::string scenario, std::vector<std::string> refs = {}) {
     scenario_.emplace("MORV_CODEX_SCENARIO", std::move(scenario));
-    return Json{{"prompt", "Draw panel p1-1 with the image_gen tool. " + mark},
-                {"mark", mark},
-                {"model", nullptr},
-                {"refs", std::move(refs)}};
+    return GenerateArgs{"Draw panel p1-1 with the image_gen tool. " + mark, mark, std::nullopt, std::move(refs)};
   }
   std::string store(unsigned seed) {
     std::filesystem::create_directories(paths.art_dir);
@@ -73,8 +70,8 @@ class ScenarioTest : public ArtCommandsTest, public ::testing::WithParamInterfac
 
 TEST_P(ScenarioTest, AnswersTheOutcomeAndStoresTheImageUnderItsDigest) {
   const std::string ref = store(9);
-  const auto answer = art_generate(request(GetParam().scenario, Json::array({ref})), paths);
-  ASSERT_TRUE(answer) << answer.failure().value;
+  const auto answer = art_generate(request(GetParam().scenario, {ref}), paths);
+  ASSERT_TRUE(answer) << answer.error().value;
   const Json outcome = Json::parse(answer.value().text);
   if (!GetParam().expected.is_null()) {
     EXPECT_EQ(outcome, GetParam().expected);
@@ -89,7 +86,7 @@ TEST_P(ScenarioTest, AnswersTheOutcomeAndStoresTheImageUnderItsDigest) {
   EXPECT_EQ(sha256sum(file), sha);
   EXPECT_EQ(art::testing::read_file(file).substr(0, 8), "\x89PNG\r\n\x1a\n");  // the stand-in draws PNGs
   EXPECT_EQ(outcome.at("bytes"), std::filesystem::file_size(file));
-  const auto read = art_read(Json{{"sha256", sha}}, paths);
+  const auto read = art_read(sha, paths);
   ASSERT_TRUE(read);
   EXPECT_EQ(read.value(), "data:image/png;base64," + art::base64_encode(art::testing::read_file(file)));
 }
@@ -128,39 +125,31 @@ TEST_F(ArtCommandsTest, SameImageTwiceGivesTheSameDigest) {
 
 TEST_F(ArtCommandsTest, PassesOnlyStoredImagesAsReferencesAndTheModelWhenGiven) {
   const std::string stored = store(1);
-  auto args = request("image-result", Json::array({"../../etc/passwd", std::string(64, 'b'), stored, stored}));
+  auto args = request("image-result", {"../../etc/passwd", std::string(64, 'b'), stored, stored});
   ASSERT_TRUE(art_generate(args, paths));
   const std::string path = (paths.art_dir / (stored + ".png")).string();
   EXPECT_EQ(dumped_args(dump.path()), (std::vector<std::string>{"exec", "--sandbox", "workspace-write",
                                                                  "--skip-git-repo-check", "-i", path, "-i", path, "-"}));
-  for (const Json& model : {Json(nullptr), Json("gpt-test")}) {
+  for (const std::optional<std::string>& model : {std::optional<std::string>(), std::optional<std::string>("gpt-test")}) {
     args = request("image-result");
-    args["model"] = model;
+    args.model = model;
     ASSERT_TRUE(art_generate(args, paths));
     const auto argv = dumped_args(dump.path());
-    EXPECT_EQ(std::find(argv.begin(), argv.end(), "-m") != argv.end(), model.is_string());
+    EXPECT_EQ(std::find(argv.begin(), argv.end(), "-m") != argv.end(), model.has_value());
+    EXPECT_EQ(argv.size(), model ? 7u : 5u);
   }
-  args.erase("model");
-  ASSERT_TRUE(art_generate(args, paths));
-  EXPECT_EQ(dumped_args(dump.path()).size(), 5u);
 }
 
+// Arguments of the wrong type never get here: the command table rejects them.
 TEST_F(ArtCommandsTest, RejectsBadArgumentsWithATextAndRunsNothing) {
-  const auto with = [&](const char* key, Json value) {
-    Json args = request("image-result");
-    if (value.is_discarded()) {
-      args.erase(key);
-    } else {
-      args[key] = std::move(value);
-    }
-    return args;
-  };
-  for (const Json& args : {with("prompt", Json(Json::value_t::discarded)), with("mark", 5), with("model", 1),
-                           with("refs", "abc"), with("refs", Json::array({1})), with("mark", ""),
-                           with("model", "-c"), Json::array()}) {
+  auto no_mark = request("image-result");
+  no_mark.mark = "";
+  auto option_as_model = request("image-result");
+  option_as_model.model = "-c";
+  for (const auto& args : {no_mark, option_as_model}) {
     const auto answer = art_generate(args, paths);
-    ASSERT_FALSE(answer) << args;
-    EXPECT_TRUE(answer.failure().value.is_string());
+    ASSERT_FALSE(answer) << args.mark << " " << args.model.value_or("");
+    EXPECT_TRUE(answer.error().value.is_string());
   }
   EXPECT_FALSE(std::filesystem::exists(dump.path() / "args"));
 }
@@ -168,16 +157,14 @@ TEST_F(ArtCommandsTest, RejectsBadArgumentsWithATextAndRunsNothing) {
 TEST_F(ArtCommandsTest, ReadAnswersNullUnlessGivenTheDigestOfAStoredImage) {
   std::filesystem::create_directories(paths.art_dir);
   art::testing::write_file(paths.art_dir / (std::string(64, 'c') + ".png"), "GIF89a not a png");
-  EXPECT_EQ(art_read(Json{{"sha256", std::string(64, 'c')}}, paths).value(),
+  EXPECT_EQ(art_read(std::string(64, 'c'), paths).value(),
             "data:image/png;base64," + art::base64_encode("GIF89a not a png"));
   for (const std::string& text : {std::string("abc"), std::string(63, 'c') + "g", std::string(65, 'c'),
                                   std::string(64, 'd'), std::string("../") + std::string(61, 'c')}) {
-    const auto answer = art_read(Json{{"sha256", text}}, paths);
+    const auto answer = art_read(text, paths);
     ASSERT_TRUE(answer);
     EXPECT_TRUE(answer.value().is_null()) << text;
   }
-  EXPECT_FALSE(art_read(Json::object(), paths));
-  EXPECT_FALSE(art_read(Json{{"sha256", 5}}, paths));
 }
 
 // A link under an image's name could hand any file of the author's to the page
@@ -204,10 +191,10 @@ TEST_F(ArtCommandsTest, LinksInTheArtFolderAreNeitherReadNorHandedToTheAgent) {
 }
 
 TEST_F(ArtCommandsTest, AvailableFollowsTheProbe) {
-  EXPECT_EQ(art_available(Json::object()).value(), true);
+  EXPECT_EQ(art_available().value(), true);
   TempDir empty;
   ScopedEnv path("PATH", empty.path().string());
-  EXPECT_EQ(art_available(Json::object()).value(), false);
+  EXPECT_EQ(art_available().value(), false);
   const auto answer = art_generate(request("image-result"), paths);
   ASSERT_TRUE(answer);
   EXPECT_EQ(Json::parse(answer.value().text), failed("unavailable", ""));

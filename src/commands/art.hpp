@@ -3,12 +3,23 @@
 // run, so the command table runs it on a worker thread; it answers the
 // outcome's own text, keys in their fixed order.
 #include "art/art_paths.hpp"
-#include "src/lib/result.hpp"
+#include "src/lib/answer.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace morv::commands {
 
-Result<JsonText> art_generate(const Json& args, const ArtPaths& paths);
-Result<Json> art_read(const Json& args, const ArtPaths& paths);
-Result<Json> art_available(const Json& args);
+struct GenerateArgs {
+  std::string prompt;
+  std::string mark;
+  std::optional<std::string> model;
+  std::vector<std::string> refs;  // sha256 texts of stored images
+};
+
+Result<JsonText> art_generate(const GenerateArgs& args, const ArtPaths& paths);
+Result<Json> art_read(const std::string& sha256, const ArtPaths& paths);
+Result<Json> art_available();
 
 }  // namespace morv::commands

@@ -3,7 +3,7 @@
 // operation, its StoreError turned into the JSON object the page tells by `kind`.
 // Loaded events answer as the store's own text, members in declared order.
 #include "src/lib/places.hpp"
-#include "src/lib/result.hpp"
+#include "src/lib/answer.hpp"
 #include "store/event_record.hpp"
 #include "store/sqlite_event_store.hpp"
 

@@ -1,10 +1,19 @@
 #include "src/lib/args.hpp"
 
+#include <cmath>
+#include <sstream>
+
 namespace morv {
 
 namespace {
 
 std::string type_of(const Json& value) { return value.type_name(); }
+
+std::string number_text(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
 
 }  // namespace
 
@@ -35,20 +44,37 @@ Result<std::optional<std::string>> Args::optional_text(const char* key) const {
 
 Result<std::vector<std::string>> Args::texts(const char* key) const {
   auto list = array(key);
-  if (!list) return list.failure();
+  if (!list) return list.error();
   std::vector<std::string> out;
-  for (const auto& item : list.value()) {
+  for (const auto& item : *list.value()) {
     if (!item.is_string()) return invalid(key, "文字列でない要素がある（" + type_of(item) + "）");
     out.push_back(item.get<std::string>());
   }
   return out;
 }
 
-Result<Json> Args::array(const char* key) const {
+Result<const Json*> Args::array(const char* key) const {
   const Json* value = member(key);
   if (!value) return invalid(key, "ない");
   if (!value->is_array()) return invalid(key, "配列でない（" + type_of(*value) + "）");
-  return *value;
+  return value;
+}
+
+Result<std::int64_t> Args::integer(const char* key) const {
+  const Json* value = member(key);
+  if (!value) return invalid(key, "ない");
+  if (!value->is_number_integer()) return invalid(key, "整数でない（" + type_of(*value) + "）");
+  return value->get<std::int64_t>();
+}
+
+Result<std::optional<double>> Args::optional_number(const char* key, double low, double high) const {
+  const Json* value = member(key);
+  if (!value || value->is_null()) return std::optional<double>{};
+  const auto range = number_text(low) + " から " + number_text(high) + " まで";
+  if (!value->is_number()) return invalid(key, range + "の数でない（" + type_of(*value) + "）");
+  const double number = value->get<double>();
+  if (!std::isfinite(number) || number < low || number > high) return invalid(key, range + "の数でない");
+  return std::optional<double>(number);
 }
 
 std::string not_found_text(std::string_view command) {

@@ -1,8 +1,9 @@
 #pragma once
-// Reading one command's arguments by key into typed values. A missing or
-// ill-typed argument becomes the rejection text naming the command and the key.
-#include "src/lib/result.hpp"
+// Reading one call's arguments by key into typed values. A missing or
+// ill-typed argument becomes the rejection text naming the call and the key.
+#include "src/lib/answer.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +20,10 @@ class Args {
   Result<std::optional<std::string>> optional_text(const char* key) const;
   Result<std::vector<std::string>> texts(const char* key) const;
   // Present and an array; its elements are read by the caller.
-  Result<Json> array(const char* key) const;
+  Result<const Json*> array(const char* key) const;
+  Result<std::int64_t> integer(const char* key) const;
+  // Missing or null reads as nothing; otherwise a finite number in [low, high].
+  Result<std::optional<double>> optional_number(const char* key, double low, double high) const;
 
   Failure invalid(std::string_view key, std::string_view why) const;
 

@@ -2,7 +2,6 @@
 
 #include "src/lib/args.hpp"
 #include "src/lib/envelope.hpp"
-#include "src/updater/operations.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -18,31 +17,54 @@ bool starts_with_ci(std::string_view text, std::string_view prefix) {
          });
 }
 
+// How deep arrays and objects nest in `text`, read without recursion; stops
+// counting once past `limit`. Brackets inside strings do not count.
+std::size_t nesting_depth(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  std::size_t deepest = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 }  // namespace
 
 void Bridge::handle(std::string_view message, std::function<void(std::string)> send) {
   auto answer = [send](const Result<Answer>& result) { send(envelope(result)); };
 
+  // Deep nesting would overflow the stack in the parser's callers; no call the
+  // page makes comes close to this.
+  if (nesting_depth(message, kMaxMessageDepth) > kMaxMessageDepth) {
+    return answer(Failure::text("呼び出しを読めない: 入れ子が " + std::to_string(kMaxMessageDepth) +
+                                " 段より深い"));
+  }
   Json call = Json::parse(message, nullptr, false);
   if (call.is_discarded() || !call.is_object() || !call.contains("cmd") || !call["cmd"].is_string()) {
     return answer(Failure::text("呼び出しを読めない: {\"cmd\":…,\"args\":…} の形でない"));
   }
   const auto name = call["cmd"].get<std::string>();
-  Json args = call.value("args", Json::object());
-  if (args.is_null()) args = Json::object();
+  // Moved out, never copied: the arguments are read in place from here on.
+  Json args = Json::object();
+  if (auto found = call.find("args"); found != call.end() && !found->is_null()) args = std::move(*found);
   if (!args.is_object()) return answer(Args(name, args).invalid("args", "オブジェクトでない"));
 
-  const auto& allowed = config_.allowed_operations;
-  if (std::find(allowed.begin(), allowed.end(), name) != allowed.end()) {
-    if (name == "app_version") return answer(Answer(Json(config_.identity.version)));
-    if (updater::dispatch_operation(name, args, state_.find<updater::Updater>(), worker_,
-                                    [answer](Result<Json> result) { answer(result); })) {
-      return;
-    }
-  }
-  bool handled = dispatch_command(name, args, CommandContext{state_, worker_},
-                                  [answer](Result<Answer> result) { answer(result); });
-  if (!handled) answer(Failure::text(not_found_text(name)));
+  dispatch(name, args, CommandContext{state_, worker_, &config_},
+           [answer](Result<Answer> result) { answer(result); });
 }
 
 bool is_app_uri(std::string_view uri, std::string_view origin) {

@@ -10,6 +10,9 @@
 
 namespace morv {
 
+// Calls nested deeper than this are refused before they are parsed.
+inline constexpr std::size_t kMaxMessageDepth = 256;
+
 class Bridge {
  public:
   Bridge(const AppConfig& config, const StateRegistry& state, Worker& worker)

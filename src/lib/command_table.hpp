@@ -1,8 +1,10 @@
 #pragma once
-// The table of the eight commands the page may call. Platform-neutral: the
-// window layer hands it a worker that runs blocking jobs off the main thread
-// and delivers their answers back on it.
-#include "src/lib/result.hpp"
+// The one table of everything the page may call: the eight commands and the
+// shell's own operations on the allow-list (the version, the updater's and the
+// restart). Platform-neutral: the window layer hands it a worker that runs
+// blocking jobs off the main thread and delivers their answers back on it.
+#include "src/lib/answer.hpp"
+#include "src/lib/config.hpp"
 #include "src/lib/state.hpp"
 
 #include <functional>
@@ -27,13 +29,18 @@ class Worker {
 struct CommandContext {
   const StateRegistry& state;
   Worker& worker;
+  // Grants the shell's own operations it lists; without it only the eight
+  // commands are served.
+  const AppConfig* config = nullptr;
 };
 
-// False (and `reply` untouched) when `name` is none of the commands; names
-// are compared exactly. Every other outcome, thrown exceptions included,
-// reaches `reply`.
-bool dispatch_command(std::string_view name, const Json& args, CommandContext context, Respond reply);
+// Answers every call exactly once, now or later on the main thread: an unknown
+// name (names are compared exactly), bad arguments and thrown exceptions
+// become rejections.
+void dispatch(std::string_view name, const Json& args, CommandContext context, Respond reply);
 
+// The eight commands, and the shell's operations that the allow-list may grant.
 std::span<const std::string_view> command_names();
+std::span<const std::string_view> shell_operation_names();
 
 }  // namespace morv

@@ -1,7 +1,7 @@
 #include "src/lib/config.hpp"
 
 #include "src/lib/build_settings.hpp"
-#include "src/updater/operations.hpp"
+#include "src/lib/command_table.hpp"
 
 namespace morv {
 
@@ -25,9 +25,8 @@ AppConfig build_config(AssetTable assets) {
       .min_height = 600,
       .icon_name = "app.morvelta.desktop",
   };
-  config.allowed_operations = {"app_version"};
-  // The updater's check and install and the process restart.
-  for (auto name : updater::operation_names()) config.allowed_operations.emplace_back(name);
+  // The version, the updater's check and install and the process restart.
+  for (auto name : shell_operation_names()) config.allowed_operations.emplace_back(name);
   config.update = UpdateChannel{
       .endpoint = build_settings::update_endpoint,
       .pubkey = build_settings::update_pubkey,

@@ -10,7 +10,7 @@ std::string safe_dump(const Json& value) {
 
 std::string envelope(const Result<Answer>& answer) {
   try {
-    if (!answer.ok()) return safe_dump(Json{{"ok", false}, {"error", answer.failure().value}});
+    if (!answer.ok()) return safe_dump(Json{{"ok", false}, {"error", answer.error().value}});
     if (const auto* text = std::get_if<JsonText>(&answer.value())) {
       // One allocation: a loaded record's text can run to megabytes.
       constexpr std::string_view head = R"({"ok":true,"value":)";

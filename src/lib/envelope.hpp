@@ -1,7 +1,7 @@
 #pragma once
 // The one shape every bridge reply takes: {"ok":true,"value":…} or
 // {"ok":false,"error":…}, as a text that is produced without throwing.
-#include "src/lib/result.hpp"
+#include "src/lib/answer.hpp"
 
 #include <string>
 

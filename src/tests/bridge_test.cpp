@@ -58,6 +58,30 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"MissingState", R"({"cmd":"morv_work_ids"})", "store"}),
     [](const auto& param_info) { return param_info.param.name; });
 
+std::string nested_args(std::size_t depth, const std::string& inside = "") {
+  return R"({"cmd":"morv_work_ids","args":{"a":)" + std::string(depth, '[') + inside + std::string(depth, ']') + "}}";
+}
+
+// A message nested this deep once overflowed the stack while its arguments
+// were copied; it is refused before it is parsed, and shallower ones still
+// reach the command (here: the missing store).
+TEST_F(BridgeMessages, DeepNestingIsRefusedBeforeParsing) {
+  const auto too_deep = "入れ子が " + std::to_string(kMaxMessageDepth) + " 段より深い";
+  for (auto [message, says] : {std::pair{nested_args(70000), too_deep},
+                               // The call and its arguments are two levels of their own.
+                               std::pair{nested_args(kMaxMessageDepth - 2), std::string("store")},
+                               std::pair{nested_args(kMaxMessageDepth - 1), too_deep},
+                               std::pair{nested_args(70000, "]"), too_deep},
+                               // Brackets inside a text are not nesting, escaped quotes included.
+                               std::pair{R"({"cmd":"morv_work_ids","args":{"a":"\"\")" +
+                                             std::string(70000, '[') + "\"}}",
+                                         std::string("store")}}) {
+    auto reply = send(message);
+    EXPECT_EQ(reply["ok"], false);
+    EXPECT_NE(reply["error"].get<std::string>().find(says), std::string::npos) << reply["error"];
+  }
+}
+
 TEST(Envelope, NeverThrowsAndRepairsText) {
   EXPECT_EQ(envelope(Result<Json>(Json("a\xff"))), "{\"ok\":true,\"value\":\"a\xEF\xBF\xBD\"}");
   EXPECT_EQ(envelope(Failure{Json{{"kind", "failed"}, {"message", "x"}}}),

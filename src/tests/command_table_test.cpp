@@ -54,12 +54,22 @@ TEST_F(CommandTable, KnowsExactlyTheEightNames) {
   }
 }
 
-TEST_F(CommandTable, NamesAreComparedExactly) {
-  for (auto name : {"MORV_WORK_IDS", "morv_work_ids ", " morv_work_ids", "app_version", "", "morv_events"}) {
+TEST_F(CommandTable, NamesAreComparedExactlyAndAnUnknownOneIsAnswered) {
+  // The shell's own operations need the allow-list, which this context lacks.
+  for (auto name : {"MORV_WORK_IDS", "morv_work_ids ", " morv_work_ids", "app_version", "", "morv_events",
+                    "plugin:process|restart"}) {
     auto result = call(state, worker, name);
-    EXPECT_FALSE(result.handled) << '"' << name << '"';
-    EXPECT_EQ(result.replies, 0) << name;
+    ASSERT_EQ(result.replies, 1) << name;
+    ASSERT_FALSE(result.ok()) << name;
+    EXPECT_EQ(result.error(), "コマンドが見つからない: " + std::string(name));
   }
+}
+
+TEST_F(CommandTable, ShellOperationsAreServedOnlyWhenTheAllowListGrantsThem) {
+  AppConfig config = build_config({});
+  EXPECT_EQ(call(state, worker, "app_version", Json::object(), &config).value(), "0.1.2");
+  config.allowed_operations = {"plugin:updater|progress"};
+  EXPECT_FALSE(call(state, worker, "app_version", Json::object(), &config).ok());
 }
 
 TEST_F(CommandTable, AppendThenLoadRoundTrips) {
@@ -152,7 +162,6 @@ class CommandArguments : public CommandTable, public ::testing::WithParamInterfa
 TEST_P(CommandArguments, AreRejectedNamingCommandAndKeyBeforeAnythingRuns) {
   const auto& param = GetParam();
   auto result = call(state, worker, param.command, param.args);
-  ASSERT_TRUE(result.handled);
   ASSERT_EQ(result.replies, 1);
   ASSERT_FALSE(result.ok());
   ASSERT_TRUE(result.error().is_string());
@@ -181,11 +190,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadArgs{"LoadWorkIdNumber", "morv_events_load", {{"workId", 3}}, "workId"},
         BadArgs{"LoadContextWithoutContext", "morv_events_load_context", {{"workId", "w1"}}, "context"},
         BadArgs{"ReadWithoutSha", "morv_art_read", Json::object(), "sha256"},
+        BadArgs{"ReadShaNumber", "morv_art_read", {{"sha256", 5}}, "sha256"},
         BadArgs{"GenerateWithoutPrompt", "morv_art_generate", {{"mark", "m"}, {"refs", Json::array()}}, "prompt"},
         BadArgs{"GenerateModelNumber", "morv_art_generate",
                 {{"prompt", "p"}, {"mark", "m"}, {"model", 5}, {"refs", Json::array()}}, "model"},
         BadArgs{"GenerateRefsNotTexts", "morv_art_generate",
-                {{"prompt", "p"}, {"mark", "m"}, {"refs", {1}}}, "refs"}),
+                {{"prompt", "p"}, {"mark", "m"}, {"refs", {1}}}, "refs"},
+        BadArgs{"GenerateMarkNumber", "morv_art_generate", {{"prompt", "p"}, {"mark", 5}, {"refs", Json::array()}},
+                "mark"},
+        BadArgs{"GenerateRefsText", "morv_art_generate", {{"prompt", "p"}, {"mark", "m"}, {"refs", "abc"}}, "refs"}),
     [](const auto& param_info) { return param_info.param.name; });
 
 TEST_F(CommandTable, LoadOfAWorkWithoutEventsIsEmpty) {

@@ -60,7 +60,7 @@ TEST(GTaskWorker, RunsJobsOffTheMainThreadAndRepliesOnIt) {
       ++ok;
       EXPECT_EQ(answer.value(), 42);
     } else {
-      EXPECT_NE(answer.failure().value.get<std::string>().find("agent exploded"), std::string::npos);
+      EXPECT_NE(answer.error().value.get<std::string>().find("agent exploded"), std::string::npos);
     }
   }
   EXPECT_EQ(ok, 1);

@@ -41,7 +41,6 @@ class InlineWorker final : public Worker {
 };
 
 struct Call {
-  bool handled = false;
   int replies = 0;
   std::optional<Result<Answer>> answer;
 
@@ -51,15 +50,16 @@ struct Call {
     if (const auto* text = std::get_if<JsonText>(&answer->value())) return Json::parse(text->text);
     return std::get<Json>(answer->value());
   }
-  const Json& error() const { return answer->failure().value; }
+  const Json& error() const { return answer->error().value; }
   // The reply text exactly as the page receives it.
   std::string reply_text() const { return envelope(*answer); }
 };
 
+// `config` grants the shell's operations on its allow-list.
 inline Call call(const StateRegistry& state, Worker& worker, std::string_view name,
-                 const Json& args = Json::object()) {
+                 const Json& args = Json::object(), const AppConfig* config = nullptr) {
   Call result;
-  result.handled = dispatch_command(name, args, CommandContext{state, worker}, [&](Result<Answer> answer) {
+  dispatch(name, args, CommandContext{state, worker, config}, [&](Result<Answer> answer) {
     ++result.replies;
     result.answer = std::move(answer);
   });

@@ -2,7 +2,7 @@
 // The updater: asks the update service for a newer release, and downloads,
 // verifies and installs it over the running executable. Checks and installs
 // run on worker threads; their progress is queued for the page to collect.
-#include "src/lib/result.hpp"
+#include "base/result.hpp"
 #include "src/updater/install.hpp"
 #include "src/updater/manifest.hpp"
 

@@ -31,10 +31,10 @@ ConversionError wrong_type(const sqlite::Statement& row, int index) {
                          " at index: " + std::to_string(index)};
 }
 
-using Text = Expected<std::string, ConversionError>;
+using Text = Result<std::string, ConversionError>;
 
 // A nullable text column: NULL gives nothing.
-Expected<std::optional<std::string>, ConversionError> optional_text(const sqlite::Statement& row,
+Result<std::optional<std::string>, ConversionError> optional_text(const sqlite::Statement& row,
                                                                    int index) {
   if (row.column_type(index) == SQLITE_NULL) return std::optional<std::string>{};
   auto text = text_column(row, index);
@@ -51,7 +51,7 @@ Text text_column(const sqlite::Statement& row, int index) {
   return std::string(text);
 }
 
-Expected<EventRecord, ConversionError> event_from_row(const sqlite::Statement& row) {
+Result<EventRecord, ConversionError> event_from_row(const sqlite::Statement& row) {
   EventRecord event;
   std::string* texts[] = {&event.id, &event.work_id, &event.context, &event.type};
   for (int i = 0; i < 4; ++i) {

@@ -14,10 +14,10 @@ struct ConversionError {
 };
 
 // Column `index` as a text; NULL, numbers and blobs are refused.
-Expected<std::string, ConversionError> text_column(const sqlite::Statement& row, int index);
+Result<std::string, ConversionError> text_column(const sqlite::Statement& row, int index);
 
 // Columns: id, work_id, context, type, schema_version, at, causation_id,
 // actor_kind, actor_model, payload.
-Expected<EventRecord, ConversionError> event_from_row(const sqlite::Statement& row);
+Result<EventRecord, ConversionError> event_from_row(const sqlite::Statement& row);
 
 }  // namespace morv

@@ -2,7 +2,7 @@
 // Owning wrappers for an SQLite connection, a prepared statement and a write
 // transaction, so an early return can never leak a handle or leave a
 // transaction open.
-#include "store/expected.hpp"
+#include "base/result.hpp"
 
 #include <sqlite3.h>
 
@@ -19,7 +19,7 @@ struct Error {
 };
 
 template <class T>
-using Outcome = Expected<T, Error>;
+using Outcome = Result<T, Error>;
 
 class Connection {
  public:

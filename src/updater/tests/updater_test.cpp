@@ -2,9 +2,11 @@
 // signature checks before anything is installed, and the failures.
 #include "src/updater/updater.hpp"
 
-#include "src/tests/support.hpp"
 #include "src/updater/tests/signing.hpp"
 #include "src/updater/tests/test_server.hpp"
+#include "testing/temp_dir.hpp"
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <sys/stat.h>
@@ -63,7 +65,7 @@ class UpdaterFlow : public ::testing::Test {
 
   std::int64_t checked_rid(Updater& updater) {
     auto handle = updater.check(20000);
-    EXPECT_TRUE(handle.ok()) << handle.failure().value;
+    EXPECT_TRUE(handle.ok()) << handle.error().value;
     return handle.ok() && handle.value().is_object() ? handle.value()["rid"].get<std::int64_t>() : -1;
   }
 
@@ -86,7 +88,7 @@ TEST_F(UpdaterFlow, NoContentMeansNoUpdate) {
   server.answer(kEndpoint, Answer{204, "", true});
   Updater updater(settings());
   auto answer = updater.check(20000);
-  ASSERT_TRUE(answer.ok()) << answer.failure().value;
+  ASSERT_TRUE(answer.ok()) << answer.error().value;
   EXPECT_TRUE(answer.value().is_null());
   EXPECT_EQ(server.requested_paths(), std::vector<std::string>{kEndpoint});
 }
@@ -95,7 +97,7 @@ TEST_F(UpdaterFlow, AFoundUpdateIsDescribedAndKeptForTheInstall) {
   offer(package_bytes(10), keys->sign(package_bytes(10)));
   Updater updater(settings());
   auto answer = updater.check(20000);
-  ASSERT_TRUE(answer.ok()) << answer.failure().value;
+  ASSERT_TRUE(answer.ok()) << answer.error().value;
   EXPECT_EQ(answer.value(), (Json{{"rid", 1},
                                   {"version", "0.2.0"},
                                   {"currentVersion", "0.1.2"},
@@ -108,7 +110,7 @@ TEST_F(UpdaterFlow, InstallReplacesTheProgramAndReportsProgress) {
   offer(package, keys->sign(package));
   Updater updater(settings());
   auto installed = updater.download_and_install(checked_rid(updater));
-  ASSERT_TRUE(installed.ok()) << installed.failure().value;
+  ASSERT_TRUE(installed.ok()) << installed.error().value;
 
   EXPECT_EQ(read_file(program), package);
   struct stat info {};
@@ -193,7 +195,7 @@ TEST_P(UpdaterRefusals, InstallNothing) {
 
   auto installed = updater.download_and_install(checked_rid(updater));
   ASSERT_FALSE(installed.ok());
-  auto why = installed.failure().value.get<std::string>();
+  auto why = installed.error().value.get<std::string>();
   EXPECT_NE(why.find(GetParam().says), std::string::npos) << why;
   expect_untouched();
 }
@@ -216,7 +218,7 @@ TEST_F(UpdaterFlow, APackageOverPlainHttpElsewhereIsNeverFetched) {
   Updater updater(settings());
   auto installed = updater.download_and_install(checked_rid(updater));
   ASSERT_FALSE(installed.ok());
-  EXPECT_NE(installed.failure().value.get<std::string>().find("HTTPS でない"), std::string::npos);
+  EXPECT_NE(installed.error().value.get<std::string>().find("HTTPS でない"), std::string::npos);
   expect_untouched();
 }
 
@@ -224,7 +226,7 @@ TEST_F(UpdaterFlow, AnUnknownHandleIsRefused) {
   Updater updater(settings());
   auto installed = updater.download_and_install(7);
   ASSERT_FALSE(installed.ok());
-  EXPECT_NE(installed.failure().value.get<std::string>().find("見つかっていない"), std::string::npos);
+  EXPECT_NE(installed.error().value.get<std::string>().find("見つかっていない"), std::string::npos);
   expect_untouched();
 }
 
@@ -234,7 +236,7 @@ TEST_F(UpdaterFlow, AServerThatIsDownIsAClearCheckFailure) {
   Updater updater(chosen);
   auto answer = updater.check(20000);
   ASSERT_FALSE(answer.ok());
-  EXPECT_NE(answer.failure().value.get<std::string>().find("繋がらない"), std::string::npos) << answer.failure().value;
+  EXPECT_NE(answer.error().value.get<std::string>().find("繋がらない"), std::string::npos) << answer.error().value;
 }
 
 TEST_F(UpdaterFlow, AServerErrorIsACheckFailure) {
@@ -242,7 +244,7 @@ TEST_F(UpdaterFlow, AServerErrorIsACheckFailure) {
   Updater updater(settings());
   auto answer = updater.check(20000);
   ASSERT_FALSE(answer.ok());
-  EXPECT_NE(answer.failure().value.get<std::string>().find("HTTP 500"), std::string::npos) << answer.failure().value;
+  EXPECT_NE(answer.error().value.get<std::string>().find("HTTP 500"), std::string::npos) << answer.error().value;
 }
 
 TEST_F(UpdaterFlow, ACheckThatFindsNothingForgetsTheEarlierUpdate) {
@@ -266,7 +268,7 @@ TEST_F(UpdaterFlow, RestartRunsTheInstalledProgram) {
   auto answer = updater.restart();
   EXPECT_EQ(started, program);
   ASSERT_FALSE(answer.ok());
-  EXPECT_EQ(answer.failure().value, "再起動できない: no exec in tests");
+  EXPECT_EQ(answer.error().value, "再起動できない: no exec in tests");
 }
 
 // The real restart, in a child process: after an install it runs the new

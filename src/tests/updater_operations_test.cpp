@@ -1,8 +1,7 @@
 // The updater's operations as the page reaches them through the bridge.
-#include "src/updater/operations.hpp"
-
 #include "src/lib/bridge.hpp"
 #include "src/tests/support.hpp"
+#include "src/updater/updater.hpp"
 #include "src/updater/tests/test_server.hpp"
 
 namespace morv::updater {
@@ -43,12 +42,11 @@ class UpdaterOperations : public ::testing::Test {
 };
 
 TEST_F(UpdaterOperations, AreOnTheAllowListBesideTheVersion) {
-  for (auto name : operation_names()) {
-    EXPECT_NE(std::find(config.allowed_operations.begin(), config.allowed_operations.end(), name),
-              config.allowed_operations.end())
-        << name;
-  }
-  EXPECT_EQ(config.allowed_operations.size(), 1 + operation_names().size());
+  const auto names = shell_operation_names();
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()),
+            (std::vector<std::string>{"app_version", "plugin:updater|check", "plugin:updater|download_and_install",
+                                      "plugin:updater|progress", "plugin:process|restart"}));
+  EXPECT_EQ(config.allowed_operations, std::vector<std::string>(names.begin(), names.end()));
 }
 
 TEST_F(UpdaterOperations, CheckRunsOnTheWorkerAndAnswersNullWhenCurrent) {
@@ -80,19 +78,37 @@ INSTANTIATE_TEST_SUITE_P(
     Table, UpdaterOperationRefusals,
     ::testing::Values(Refused{"plugin:updater|check", {{"timeout", "soon"}}, "timeout"},
                       Refused{"plugin:updater|check", {{"timeout", -1}}, "timeout"},
+                      // Below 1 ms curl would wait without limit; past the range a conversion overflows.
+                      Refused{"plugin:updater|check", {{"timeout", 0.5}}, "timeout"},
+                      Refused{"plugin:updater|check", {{"timeout", 0}}, "timeout"},
+                      Refused{"plugin:updater|check", {{"timeout", 600001}}, "timeout"},
+                      Refused{"plugin:updater|check", {{"timeout", 1e300}}, "timeout"},
                       Refused{"plugin:updater|download_and_install", Json::object(), "rid"},
                       Refused{"plugin:updater|download_and_install", {{"rid", 3}}, "見つかっていない"},
                       Refused{"plugin:process|restart", Json::object(), "no exec in tests"},
                       Refused{"plugin:process|exit", Json::object(), "plugin:process|exit"},
                       Refused{"plugin:updater|download", Json::object(), "plugin:updater|download"}));
 
+TEST_F(UpdaterOperations, TimeoutsWithinTheRangeReachTheWorker) {
+  server.answer("/api/app/update/linux/x86_64/0.1.2", testing::Answer{204, "", true});
+  // The shortest may run out on the way; what matters is that the argument passed.
+  for (const Json& timeout : {Json(1), Json(2.5), Json(600000), Json(nullptr)}) {
+    auto reply = call("plugin:updater|check", {{"timeout", timeout}});
+    EXPECT_EQ(reply.dump().find("引数"), std::string::npos) << timeout << " " << reply;
+  }
+  EXPECT_EQ(worker.spawned, 4);
+}
+
 TEST(UpdaterOperationsWithoutUpdater, SayThereIsNone) {
+  AppConfig config = build_config({});
+  StateRegistry state;
   morv::testing::InlineWorker worker;
-  std::optional<Result<Json>> answer;
-  EXPECT_TRUE(dispatch_operation("plugin:updater|check", Json::object(), nullptr, worker,
-                                 [&](Result<Json> result) { answer = std::move(result); }));
-  ASSERT_TRUE(answer && !answer->ok());
-  EXPECT_FALSE(dispatch_operation("morv_work_ids", Json::object(), nullptr, worker, [](Result<Json>) {}));
+  for (auto name : {"plugin:updater|check", "plugin:updater|progress", "plugin:process|restart"}) {
+    auto result = morv::testing::call(state, worker, name, Json::object(), &config);
+    ASSERT_FALSE(result.ok()) << name;
+    EXPECT_EQ(result.error(), "更新の仕組みが用意されていない");
+  }
+  EXPECT_EQ(worker.spawned, 0);
 }
 
 }  // namespace
