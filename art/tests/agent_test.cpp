@@ -246,7 +246,7 @@ TEST_P(RunEndTest, AnswersPromptlyAndLeavesNothingRunning) {
   const auto begun = std::chrono::steady_clock::now();
   auto result = generate(o);
   EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
-  ASSERT_TRUE(result) << result.failure().value;
+  ASSERT_TRUE(result) << result.error().value;
   if (GetParam().image) {
     EXPECT_TRUE(std::holds_alternative<Generated>(result.value()));
   } else {
@@ -309,7 +309,7 @@ TEST_P(FloodMemoryTest, AGigabyteOnOneStreamKeepsTheHostSmall) {
   const long before = status_kb("VmHWM:");
   ASSERT_LT(before - status_kb("VmRSS:"), 1024) << "the peak could not be reset";
   auto result = generate(o);
-  ASSERT_TRUE(result) << result.failure().value;
+  ASSERT_TRUE(result) << result.error().value;
   EXPECT_TRUE(std::holds_alternative<Generated>(result.value()));
   EXPECT_LT(status_kb("VmHWM:") - before, 8 * 1024);
 }

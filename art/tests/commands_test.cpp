@@ -180,11 +180,11 @@ TEST_F(ArtCommandsTest, LinksInTheArtFolderAreNeitherReadNorHandedToTheAgent) {
   std::filesystem::create_symlink(outside / "image.png", paths.art_dir / (to_image + ".png"));
   std::filesystem::create_symlink(paths.art_dir / (stored + ".png"), paths.art_dir / (to_stored + ".png"));
   for (const auto& linked : {to_text, to_image, to_stored}) {
-    const auto answer = art_read(Json{{"sha256", linked}}, paths);
+    const auto answer = art_read(linked, paths);
     ASSERT_TRUE(answer);
     EXPECT_TRUE(answer.value().is_null()) << answer.value();
   }
-  ASSERT_TRUE(art_generate(request("image-result", Json::array({to_text, to_image, stored, to_stored})), paths));
+  ASSERT_TRUE(art_generate(request("image-result", {to_text, to_image, stored, to_stored}), paths));
   const std::string kept = (paths.art_dir / (stored + ".png")).string();
   EXPECT_EQ(dumped_args(dump.path()),
             (std::vector<std::string>{"exec", "--sandbox", "workspace-write", "--skip-git-repo-check", "-i", kept, "-"}));
