@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"plugin:updater|check", {{"timeout", 1e300}}, "timeout"},
                       Refused{"plugin:updater|download_and_install", Json::object(), "rid"},
                       Refused{"plugin:updater|download_and_install", {{"rid", 3}}, "見つかっていない"},
-                      Refused{"plugin:process|restart", Json::object(), "no exec in tests"},
+                      Refused{"plugin:process|restart", Json::object(), "/nonexistent/morvelta"},
                       Refused{"plugin:process|exit", Json::object(), "plugin:process|exit"},
                       Refused{"plugin:updater|download", Json::object(), "plugin:updater|download"}));
 

@@ -1,6 +1,7 @@
 #pragma once
 // One HTTP(S) GET over libcurl, streaming the body to the caller. Only HTTPS,
-// or plain HTTP to this machine's loopback address, is ever fetched.
+// or plain HTTP to this machine's loopback address, is ever fetched; every
+// address, each redirect's included, is parsed by libcurl and checked as parsed.
 #include "src/updater/minisign.hpp"
 
 #include <cstdint>
@@ -20,11 +21,13 @@ struct HttpOptions {
   std::function<bool(std::span<const std::uint8_t>)> on_bytes;
 };
 
-// The final status (2xx or 3xx) of a finished transfer, or why it failed.
-// Statuses from 400 up are failures.
+// The final status (2xx, or a 3xx without a place to go) of a finished
+// transfer, or why it failed. Statuses from 400 up are failures; at most five
+// redirects are followed.
 Parsed<long> http_get(const std::string& url, const HttpOptions& options);
 
-// HTTPS anywhere, HTTP only to 127.0.0.1, [::1] or localhost.
+// HTTPS anywhere, HTTP only to 127.0.0.1, [::1] or localhost; never an
+// address with user information.
 bool url_allowed(std::string_view url);
 
 }  // namespace morv::updater

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -15,11 +16,28 @@ std::string error_text(const std::string& what, const std::filesystem::path& pat
   return what + " " + path.string() + ": " + std::strerror(errno);
 }
 
+std::filesystem::path folder_of(const std::filesystem::path& target) {
+  return target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+}
+
+// mkostemp's name: the prefix and six letters or digits.
+std::string staged_prefix(const std::filesystem::path& target) {
+  return "." + target.filename().string() + ".update-";
+}
+
+bool is_staged_name(const std::string& name, const std::string& prefix) {
+  if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) return false;
+  for (char c : name.substr(prefix.size())) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Parsed<std::unique_ptr<StagedFile>> StagedFile::beside(const std::filesystem::path& target) {
-  auto dir = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
-  std::string pattern = (dir / ("." + target.filename().string() + ".update-XXXXXX")).string();
+  auto dir = folder_of(target);
+  std::string pattern = (dir / (staged_prefix(target) + "XXXXXX")).string();
   int fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return error_text("更新を書き込むファイルを作れない:", dir);
   return std::unique_ptr<StagedFile>(new StagedFile(target, pattern, fd));
@@ -57,6 +75,21 @@ std::string StagedFile::commit() {
     close(dir_fd);
   }
   return {};
+}
+
+void remove_staged_leftovers(const std::filesystem::path& target) {
+  const auto prefix = staged_prefix(target);
+  std::error_code error;
+  for (auto it = std::filesystem::directory_iterator(folder_of(target), error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+    if (!is_staged_name(it->path().filename().string(), prefix)) continue;
+    // A link of that name is removed itself, never followed; folders stay.
+    std::error_code ignored;
+    auto type = it->symlink_status(ignored).type();
+    if (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::symlink) {
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
 }
 
 std::filesystem::path running_executable() {

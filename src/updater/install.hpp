@@ -35,6 +35,10 @@ class StagedFile {
   bool committed_ = false;
 };
 
+// Deletes the files that StagedFile::beside(`target`) made and an interrupted
+// process never removed; nothing else.
+void remove_staged_leftovers(const std::filesystem::path& target);
+
 // The file this process was started from, as it was at start.
 std::filesystem::path running_executable();
 

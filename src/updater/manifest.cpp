@@ -87,6 +87,11 @@ std::string endpoint_url(std::string_view pattern, std::string_view target, std:
   return replace_all(std::move(url), "{{current_version}}", current_version);
 }
 
+std::string release_comment(std::string_view program, std::string_view version, std::string_view target,
+                            std::string_view arch) {
+  return std::string(program) + " " + std::string(version) + " " + std::string(target) + "-" + std::string(arch);
+}
+
 std::optional<int> compare_versions(std::string_view a, std::string_view b) {
   auto left = parse_version(a), right = parse_version(b);
   if (!left || !right) return std::nullopt;

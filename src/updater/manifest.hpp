@@ -4,7 +4,9 @@
 //   {"version": "0.2.0", "notes": "…" | null, "date": "2026-12-01T00:00:00Z" | null,
 //    "url": "https://…/morvelta-0.2.0-linux-x86_64",
 //    "signature": "<Base64 of the package's .minisig file>"}
-// The package is the new executable itself.
+// The package is the new executable itself. Its signature's trusted comment is
+// exactly "<program> <version> <target>-<arch>" (for example
+// "morvelta 0.2.0 linux-x86_64"), naming the version the manifest offers.
 #include "src/updater/minisign.hpp"
 
 #include <optional>
@@ -24,6 +26,10 @@ struct Release {
 // The endpoint template with {{target}}, {{arch}} and {{current_version}} filled in.
 std::string endpoint_url(std::string_view pattern, std::string_view target, std::string_view arch,
                          std::string_view current_version);
+
+// The trusted comment a release of `version` must carry.
+std::string release_comment(std::string_view program, std::string_view version, std::string_view target,
+                            std::string_view arch);
 
 // Semantic versions: negative, zero or positive as `a` is older, equal or newer
 // than `b`; nothing when either is not a version.

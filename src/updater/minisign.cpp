@@ -99,16 +99,11 @@ std::array<std::uint8_t, 64> Prehash::finish() {
   return digest;
 }
 
-std::string verify(const PublicKey& key, const Signature& signature,
-                   const std::array<std::uint8_t, 64>& package_digest) {
+std::string verify_trusted_comment(const PublicKey& key, const Signature& signature) {
   if (sodium_init() < 0) return "署名を確かめる仕組みを起こせない";
   if (signature.key_id != key.key_id) {
     return "別の鍵で署名されている（鍵 " + key_id_text(signature.key_id) + "、期待は " +
            key_id_text(key.key_id) + "）";
-  }
-  if (crypto_sign_verify_detached(signature.signature.data(), package_digest.data(), package_digest.size(),
-                                  key.key.data()) != 0) {
-    return "署名が合わない";
   }
   // The trusted comment is signed together with the signature itself.
   std::vector<std::uint8_t> global(signature.signature.begin(), signature.signature.end());
@@ -116,6 +111,16 @@ std::string verify(const PublicKey& key, const Signature& signature,
   if (crypto_sign_verify_detached(signature.global_signature.data(), global.data(), global.size(),
                                   key.key.data()) != 0) {
     return "信頼済みコメントの署名が合わない";
+  }
+  return {};
+}
+
+std::string verify(const PublicKey& key, const Signature& signature,
+                   const std::array<std::uint8_t, 64>& package_digest) {
+  if (auto refused = verify_trusted_comment(key, signature); !refused.empty()) return refused;
+  if (crypto_sign_verify_detached(signature.signature.data(), package_digest.data(), package_digest.size(),
+                                  key.key.data()) != 0) {
+    return "署名が合わない";
   }
   return {};
 }

@@ -46,6 +46,10 @@ class Prehash {
   crypto_generichash_state state_{};
 };
 
+// Empty when `signature` was made by `key` and its trusted comment is the one
+// signed with it; else why not. Needs no package, so it can run before a download.
+std::string verify_trusted_comment(const PublicKey& key, const Signature& signature);
+
 // Empty when `signature` by `key` covers the package with this digest and its
 // trusted comment; else why not.
 std::string verify(const PublicKey& key, const Signature& signature,

@@ -26,7 +26,7 @@ struct InstallingFlag {
 }  // namespace
 
 Updater::Updater(Settings settings) : settings_(std::move(settings)) {
-  if (!settings_.restart) settings_.restart = exec_program;
+  if (!settings_.executable.empty()) remove_staged_leftovers(settings_.executable);
 }
 
 Result<Json> Updater::check(long timeout_ms) {
@@ -91,6 +91,16 @@ std::string Updater::install(const Release& release) {
   auto signature = parse_signature(release.signature);
   if (auto* why = std::get_if<std::string>(&signature)) return *why;
   if (settings_.executable.empty()) return "実行ファイルの場所が分からない";
+  // A genuine signature of another program, version or machine must not pass:
+  // an old release offered as new would otherwise be installed.
+  auto& signed_by = std::get<Signature>(signature);
+  if (auto refused = verify_trusted_comment(std::get<PublicKey>(key), signed_by); !refused.empty()) return refused;
+  auto expected = release_comment(settings_.program, release.version, settings_.target, settings_.arch);
+  if (signed_by.trusted_comment != expected) {
+    return "署名の信頼済みコメント「" + signed_by.trusted_comment + "」が提示された更新「" + expected + "」と違う";
+  }
+  auto order = compare_versions(release.version, settings_.current_version);
+  if (!order || *order <= 0) return "更新 " + release.version + " は動いている版より新しくない";
 
   auto staged = StagedFile::beside(settings_.executable);
   if (auto* why = std::get_if<std::string>(&staged)) return *why;
@@ -125,7 +135,7 @@ std::string Updater::install(const Release& release) {
   }
   if (received == 0) return "更新が空だった";
 
-  auto refused = verify(std::get<PublicKey>(key), std::get<Signature>(signature), digest.finish());
+  auto refused = verify(std::get<PublicKey>(key), signed_by, digest.finish());
   if (!refused.empty()) return refused;
   return file.commit();
 }
@@ -154,8 +164,15 @@ Json Updater::take_events() {
 }
 
 Result<Json> Updater::restart() {
-  if (settings_.executable.empty()) return Failure::text("実行ファイルの場所が分からない");
-  return Failure::text("再起動できない: " + settings_.restart(settings_.executable));
+  const auto& executable = settings_.executable;
+  if (executable.empty()) return Failure::text("実行ファイルの場所が分からない");
+  // Refused while the page can still be told; once the application ends, nobody can.
+  if (access(executable.c_str(), X_OK) != 0) {
+    return Failure::text("再起動できない: " + executable.string() + ": " + std::strerror(errno));
+  }
+  if (!settings_.restart) return Failure::text("再起動できない: 再起動の仕組みが用意されていない");
+  if (auto why = settings_.restart(executable); !why.empty()) return Failure::text("再起動できない: " + why);
+  return Json(nullptr);
 }
 
 std::string exec_program(const std::filesystem::path& executable) {

@@ -27,12 +27,15 @@ struct Settings {
   std::string arch = host_arch();
   std::filesystem::path executable = running_executable();  // replaced by an install
   std::uint64_t max_package_bytes = 512ull << 20;
-  // Starts `executable` in place of this process; returns only on failure, with why.
-  std::function<std::string(const std::filesystem::path&)> restart = exec_program;
+  // Asks the application to end and run `executable` in its place once it has
+  // shut down; empty when it will, else why not.
+  std::function<std::string(const std::filesystem::path&)> restart;
+  std::string program = "morvelta";  // the first word of a release's trusted comment
 };
 
 class Updater {
  public:
+  // Removes what an interrupted install left beside the executable.
   explicit Updater(Settings settings);
 
   // Null when the running version is current, else the update handle
@@ -48,7 +51,8 @@ class Updater {
   // events summed into one.
   Json take_events();
 
-  // Runs the installed program in place of this one; answers only on failure.
+  // Null once the application has been asked to restart into the executable;
+  // a text when it cannot be run.
   Result<Json> restart();
 
  private:

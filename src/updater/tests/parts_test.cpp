@@ -95,6 +95,8 @@ TEST(Addresses, OnlyHttpsOrLoopbackHttpIsFetched) {
     EXPECT_TRUE(url_allowed(url)) << url;
   }
   for (const char* url : {"http://updates.example/p", "http://127.0.0.1.evil.example/p", "http://localhost.evil/p",
+                          "http://127.0.0.1:x@updates.example/pkg", "http://127.0.0.1@updates.example/pkg",
+                          "https://user:secret@updates.example/p", "https://user@updates.example/p",
                           "file:///etc/passwd", "ftp://h/p", "https://", ""}) {
     EXPECT_FALSE(url_allowed(url)) << url;
   }

@@ -16,7 +16,8 @@ class KeyPair {
   // Base64 of the public-key file, as the compiled-in setting holds it.
   std::string public_key() const;
   // Base64 of the .minisig file of `bytes`; `legacy` signs the whole file ("Ed").
-  std::string sign(const std::string& bytes, const std::string& trusted_comment = "morvelta test",
+  // The default comment is the one a release of 0.2.0 for linux x86_64 carries.
+  std::string sign(const std::string& bytes, const std::string& trusted_comment = "morvelta 0.2.0 linux-x86_64",
                    bool legacy = false) const;
 
  private:

@@ -53,7 +53,14 @@ TestServer::~TestServer() {
 
 void TestServer::answer(const std::string& path, Answer answer) {
   std::lock_guard lock(mutex_);
+  redirects_.erase(path);
   answers_[path] = std::move(answer);
+}
+
+void TestServer::redirect(const std::string& path, const std::string& location) {
+  std::lock_guard lock(mutex_);
+  answers_.erase(path);
+  redirects_[path] = location;
 }
 
 std::string TestServer::url(const std::string& path) const {
@@ -88,12 +95,18 @@ void TestServer::serve_one(int client) {
   auto path = request.substr(first_space + 1, request.find(' ', first_space + 1) - first_space - 1);
 
   Answer answer{404, "not here", true};
+  std::string location;
   {
     std::lock_guard lock(mutex_);
     requested_.push_back(path);
     if (auto it = answers_.find(path); it != answers_.end()) answer = it->second;
+    if (auto it = redirects_.find(path); it != redirects_.end()) {
+      answer = Answer{302, "moved", true};
+      location = it->second;
+    }
   }
   std::string head = "HTTP/1.1 " + std::to_string(answer.status) + " Test\r\nConnection: close\r\n";
+  if (!location.empty()) head += "Location: " + location + "\r\n";
   if (answer.status == 204) {
     answer.body.clear();
   } else if (answer.announce_length) {

@@ -24,6 +24,8 @@ class TestServer {
   TestServer& operator=(const TestServer&) = delete;
 
   void answer(const std::string& path, Answer answer);
+  // Answers `path` with 302 and `location`.
+  void redirect(const std::string& path, const std::string& location);
   std::string url(const std::string& path) const;
   std::vector<std::string> requested_paths() const;
 
@@ -36,6 +38,7 @@ class TestServer {
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   std::map<std::string, Answer> answers_;
+  std::map<std::string, std::string> redirects_;
   std::vector<std::string> requested_;
   std::thread thread_;
 };

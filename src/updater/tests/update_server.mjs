@@ -32,9 +32,10 @@ const pub = join(values.keys, 'update.pub');
 const key = join(values.keys, 'update.key');
 if (!existsSync(key)) execFileSync('minisign', ['-G', '-W', '-p', pub, '-s', key], { stdio: 'ignore' });
 const sig = join(values.keys, 'package.minisig');
-execFileSync('minisign', ['-S', '-s', key, '-m', values.package, '-x', sig, '-t', `morvelta ${values.version}`], {
-  stdio: 'ignore',
-});
+// The trusted comment names the program, the version and the machine (see ../README.md).
+const machine = execFileSync('uname', ['-m'], { encoding: 'utf8' }).trim();
+const comment = `morvelta ${values.version} linux-${machine}`;
+execFileSync('minisign', ['-S', '-s', key, '-m', values.package, '-x', sig, '-t', comment], { stdio: 'ignore' });
 
 const pkg = readFileSync(values.package);
 const base = `http://127.0.0.1:${values.port}`;

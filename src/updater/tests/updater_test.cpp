@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@ using testing::read_file;
 
 constexpr const char* kOldProgram = "#!/bin/sh\necho old\n";
 const std::string kEndpoint = "/api/app/update/linux/x86_64/0.1.2";
+const std::string kPackagePath = "/packages/morvelta-0.2.0";
 
 std::string package_bytes(std::size_t size) {
   std::string bytes(size, '\0');
@@ -51,16 +53,22 @@ class UpdaterFlow : public ::testing::Test {
                     .restart = {}};
   }
 
-  // Serves a release of `package` signed as `signature`.
-  void offer(const std::string& package, const std::string& signature, Answer package_answer = {}) {
-    Json manifest{{"version", "0.2.0"},
+  // Serves a release of `package` signed as `signature`, offered as `version`.
+  void offer(const std::string& package, const std::string& signature, Answer package_answer = {},
+             const std::string& version = "0.2.0") {
+    Json manifest{{"version", version},
                   {"notes", "吹き出しが速くなった"},
                   {"date", "2026-12-01T09:00:00Z"},
-                  {"url", server.url("/packages/morvelta-0.2.0")},
+                  {"url", server.url(kPackagePath)},
                   {"signature", signature}};
     server.answer(kEndpoint, Answer{200, manifest.dump(), true});
     if (package_answer.body.empty() && package_answer.status == 200) package_answer.body = package;
-    server.answer("/packages/morvelta-0.2.0", package_answer);
+    server.answer(kPackagePath, package_answer);
+  }
+
+  bool package_requested() {
+    auto paths = server.requested_paths();
+    return std::find(paths.begin(), paths.end(), kPackagePath) != paths.end();
   }
 
   std::int64_t checked_rid(Updater& updater) {
@@ -164,21 +172,22 @@ class UpdaterRefusals : public UpdaterFlow, public ::testing::WithParamInterface
     std::string name = GetParam().name;
     if (name == "OtherContent") return keys->sign(package + "x");
     if (name == "OtherKey") return KeyPair(keys_dir.path(), "stranger").sign(package);
-    if (name == "Legacy") return keys->sign(package, "morvelta test", true);
-    if (name == "EditedComment") return edited_comment(keys->sign(package));
+    if (name == "Legacy") return keys->sign(package, "morvelta 0.2.0 linux-x86_64", true);
+    if (name == "EditedComment") return edited_comment(package);
     if (name == "NotBase64") return "%%%";
     return keys->sign(package);
   }
 
-  // The same signature with its trusted comment changed after signing.
-  static std::string edited_comment(const std::string& base64_signature) {
+  // A release of 0.1.1 whose trusted comment was changed to 0.2.0 after signing.
+  std::string edited_comment(const std::string& package) {
+    auto base64_signature = keys->sign(package, "morvelta 0.1.1 linux-x86_64");
     std::vector<unsigned char> raw(base64_signature.size());
     std::size_t length = 0;
     sodium_base642bin(raw.data(), raw.size(), base64_signature.data(), base64_signature.size(), nullptr, &length,
                       nullptr, sodium_base64_VARIANT_ORIGINAL);
     std::string text(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(length));
-    auto at = text.find("morvelta test");
-    text.replace(at, 13, "morvelta TEST");
+    auto at = text.find("morvelta 0.1.1");
+    text.replace(at, 14, "morvelta 0.2.0");
     return testing::base64(text);
   }
 };
@@ -211,15 +220,126 @@ INSTANTIATE_TEST_SUITE_P(Table, UpdaterRefusals,
                                            Refusal{"TooBig", "大きすぎる"}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
-TEST_F(UpdaterFlow, APackageOverPlainHttpElsewhereIsNeverFetched) {
-  auto package = package_bytes(10);
-  Json manifest{{"version", "0.2.0"}, {"url", "http://updates.example/morvelta"}, {"signature", keys->sign(package)}};
-  server.answer(kEndpoint, Answer{200, manifest.dump(), true});
+struct Replay {
+  const char* name;
+  const char* comment;  // what the release key really signed
+  const char* offered;  // the version the manifest claims
+};
+
+class UpdaterReplays : public UpdaterFlow, public ::testing::WithParamInterface<Replay> {};
+
+// Every signature here is genuine; only what its trusted comment names differs
+// from the offer. Nothing is downloaded, nothing installed.
+TEST_P(UpdaterReplays, AreRefusedBeforeTheDownload) {
+  const std::string older = "#!/bin/sh\necho 0.1.1\n";
+  offer(older, keys->sign(older, GetParam().comment), {}, GetParam().offered);
   Updater updater(settings());
   auto installed = updater.download_and_install(checked_rid(updater));
   ASSERT_FALSE(installed.ok());
-  EXPECT_NE(installed.error().value.get<std::string>().find("HTTPS でない"), std::string::npos);
+  auto why = installed.error().value.get<std::string>();
+  EXPECT_NE(why.find("信頼済みコメント"), std::string::npos) << why;
+  EXPECT_FALSE(package_requested());
   expect_untouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdaterReplays,
+    ::testing::Values(Replay{"OlderReleaseOfferedAsNewer", "morvelta 0.1.1 linux-x86_64", "9.9.9"},
+                      Replay{"RunningReleaseOfferedAsNewer", "morvelta 0.1.2 linux-x86_64", "0.2.0"},
+                      Replay{"OtherProgram", "otherapp 0.2.0 linux-x86_64", "0.2.0"},
+                      Replay{"OtherMachine", "morvelta 0.2.0 linux-aarch64", "0.2.0"},
+                      Replay{"FreeText", "morvelta release", "0.2.0"},
+                      Replay{"LooseForm", "morvelta v0.2.0 linux-x86_64", "0.2.0"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST_F(UpdaterFlow, ARedirectOnThisMachineIsFollowed) {
+  auto package = package_bytes(5000);
+  offer(package, keys->sign(package));
+  server.redirect(kPackagePath, server.url("/packages/moved"));
+  server.answer("/packages/moved", Answer{200, package, true});
+  Updater updater(settings());
+  auto installed = updater.download_and_install(checked_rid(updater));
+  ASSERT_TRUE(installed.ok()) << installed.error().value;
+  EXPECT_EQ(read_file(program), package);
+}
+
+struct Address {
+  const char* name;
+  const char* url;  // "PORT" stands for the test server's port
+  bool redirect;    // reached through a redirect of the package address, else offered directly
+  const char* says;
+};
+
+class UpdaterAddresses : public UpdaterFlow, public ::testing::WithParamInterface<Address> {};
+
+TEST_P(UpdaterAddresses, AreRefusedAsParsed) {
+  std::string url = GetParam().url;
+  if (auto at = url.find("PORT"); at != std::string::npos) {
+    url.replace(at, 4, server.url("").substr(std::string("http://127.0.0.1:").size()));
+  }
+  auto package = package_bytes(10);
+  if (GetParam().redirect) {
+    offer(package, keys->sign(package));
+    server.redirect(kPackagePath, url);
+  } else {
+    Json manifest{{"version", "0.2.0"}, {"url", url}, {"signature", keys->sign(package)}};
+    server.answer(kEndpoint, Answer{200, manifest.dump(), true});
+  }
+  Updater updater(settings());
+  auto installed = updater.download_and_install(checked_rid(updater));
+  ASSERT_FALSE(installed.ok());
+  auto why = installed.error().value.get<std::string>();
+  EXPECT_NE(why.find(GetParam().says), std::string::npos) << why;
+  expect_untouched();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdaterAddresses,
+    ::testing::Values(
+        Address{"PlainHttpElsewhere", "http://updates.example/morvelta", false, "HTTPS でない"},
+        Address{"UserInfoBeforeTheRealHost", "http://127.0.0.1:PORT@updates.example/morvelta", false, "利用者情報"},
+        Address{"RedirectToPlainHttpElsewhere", "http://updates.example/morvelta", true, "HTTPS でない"},
+        Address{"RedirectWithUserInfo", "http://127.0.0.1:PORT@updates.example/morvelta", true, "利用者情報"},
+        Address{"RedirectToAFile", "file:///etc/hostname", true, "HTTPS でない"},
+        Address{"RedirectLoop", "http://127.0.0.1:PORT/packages/morvelta-0.2.0", true, "転送が多すぎる"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A process killed in the middle of a download leaves its staged file; the
+// next updater removes it and nothing else.
+TEST_F(UpdaterFlow, AnInterruptedDownloadLeavesNothingAfterTheNextStart) {
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto staged = StagedFile::beside(program);
+    if (auto* file = std::get_if<std::unique_ptr<StagedFile>>(&staged)) (*file)->write(std::vector<std::uint8_t>(4096, 7));
+    raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  std::size_t files = 0;
+  for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(app_dir.path())) ++files;
+  ASSERT_EQ(files, 2u) << "the killed download left no file";
+
+  TempDir elsewhere;
+  testing::write_file(elsewhere.path() / "kept", "kept");
+  std::filesystem::create_symlink(elsewhere.path() / "kept", app_dir.path() / ".morvelta.update-L1nk00");
+  const std::vector<std::string> unrelated{".morvelta.update-toolong", ".other.update-Ab3xYz", "morvelta.update-Ab3xYz",
+                                           ".morvelta.update-Ab_xYz", "notes.txt"};
+  for (const auto& name : unrelated) testing::write_file(app_dir.path() / name, "mine");
+  std::filesystem::create_directory(app_dir.path() / ".morvelta.update-D1r000");
+
+  Updater updater(settings());
+  std::vector<std::string> left;
+  for (auto& entry : std::filesystem::directory_iterator(app_dir.path())) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = unrelated;
+  expected.insert(expected.end(), {"morvelta", ".morvelta.update-D1r000"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(read_file(program), kOldProgram);
+  EXPECT_EQ(read_file(elsewhere.path() / "kept"), "kept");
 }
 
 TEST_F(UpdaterFlow, AnUnknownHandleIsRefused) {
@@ -257,18 +377,39 @@ TEST_F(UpdaterFlow, ACheckThatFindsNothingForgetsTheEarlierUpdate) {
   expect_untouched();
 }
 
-TEST_F(UpdaterFlow, RestartRunsTheInstalledProgram) {
-  std::filesystem::path started;
+TEST_F(UpdaterFlow, RestartAsksTheApplicationToRunTheInstalledProgram) {
+  std::vector<std::filesystem::path> asked;
   auto chosen = settings();
   chosen.restart = [&](const std::filesystem::path& path) {
-    started = path;
-    return std::string("no exec in tests");
+    asked.push_back(path);
+    return std::string(asked.size() == 1 ? "" : "the loop is gone");
   };
   Updater updater(chosen);
   auto answer = updater.restart();
-  EXPECT_EQ(started, program);
+  ASSERT_TRUE(answer.ok()) << answer.error().value;
+  EXPECT_TRUE(answer.value().is_null());
+  EXPECT_EQ(asked, std::vector<std::filesystem::path>{program});
+
+  answer = updater.restart();
   ASSERT_FALSE(answer.ok());
-  EXPECT_EQ(answer.error().value, "再起動できない: no exec in tests");
+  EXPECT_EQ(answer.error().value, "再起動できない: the loop is gone");
+}
+
+// The page is told while it still can: the application is not ended for a
+// program that cannot be run.
+TEST_F(UpdaterFlow, RestartIntoAProgramThatCannotRunIsRefusedAtOnce) {
+  bool asked = false;
+  auto chosen = settings();
+  chosen.restart = [&](const std::filesystem::path&) {
+    asked = true;
+    return std::string();
+  };
+  chmod(program.c_str(), 0644);
+  Updater updater(chosen);
+  auto answer = updater.restart();
+  ASSERT_FALSE(answer.ok());
+  EXPECT_NE(answer.error().value.get<std::string>().find(program.string()), std::string::npos);
+  EXPECT_FALSE(asked);
 }
 
 // The real restart, in a child process: after an install it runs the new
