@@ -15,7 +15,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string_view>
 
 namespace morv::art {
@@ -30,6 +33,27 @@ constexpr auto kTermGrace = std::chrono::seconds(2);
 constexpr std::size_t kLeftInPipe = std::size_t{1} << 20;
 // How often an exit is looked for where it cannot be waited on with the rest.
 constexpr auto kExitTick = std::chrono::milliseconds(50);
+
+// The children started here and not yet reaped (with whether each leads its
+// own group), so that shutdown can end them.
+struct Running {
+  std::mutex mutex;
+  std::condition_variable reaped;
+  std::map<pid_t, bool> children;
+  bool closed = false;
+};
+
+Running& running() {
+  static Running* all = new Running;  // never destroyed: runs may outlive static teardown
+  return *all;
+}
+
+void forget(pid_t pid) {
+  auto& all = running();
+  std::lock_guard lock(all.mutex);
+  all.children.erase(pid);
+  all.reaped.notify_all();
+}
 
 struct SpawnSetup {
   posix_spawn_file_actions_t actions{};
@@ -96,6 +120,19 @@ std::string on_path(const std::string& program) {
     if (colon == std::string_view::npos) return program;
     rest.remove_prefix(colon + 1);
   }
+}
+
+// Starts the child unless shutdown has begun; the check and the start are one
+// step, so none slips past end_all_children. -1 when nothing started.
+pid_t spawn_child(const std::string& program, const SpawnSetup& setup, char* const* argv, char* const* envp,
+                  bool own_group) {
+  auto& all = running();
+  std::lock_guard lock(all.mutex);
+  if (all.closed) return -1;
+  pid_t pid = -1;
+  if (::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv, envp) != 0) return -1;
+  all.children.emplace(pid, own_group);
+  return pid;
 }
 
 bool failed_exit(int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; }
@@ -199,6 +236,18 @@ void end_group(const Child& child, Output& out, Output& err) {
 
 }  // namespace
 
+bool end_all_children(std::chrono::milliseconds grace) {
+  auto& all = running();
+  std::unique_lock lock(all.mutex);
+  all.closed = true;
+  for (int signal : {SIGTERM, SIGKILL}) {
+    // Each is unreaped until forgotten, so its id cannot name another process.
+    for (auto [pid, leads_group] : all.children) leads_group ? ::killpg(pid, signal) : ::kill(pid, signal);
+    if (all.reaped.wait_for(lock, grace, [&] { return all.children.empty(); })) return true;
+  }
+  return false;
+}
+
 Child::~Child() {
   if (reaped_) return;
   if (leads_group_) ::killpg(pid_, SIGKILL);
@@ -206,6 +255,7 @@ Child::~Child() {
   int status = 0;
   while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
+  forget(pid_);
 }
 
 bool Child::exited() const {
@@ -222,6 +272,7 @@ bool Child::wait(int& status) {
   for (;;) {
     if (::waitpid(pid_, &status, 0) == pid_) {
       reaped_ = true;
+      forget(pid_);
       return true;
     }
     if (errno != EINTR) return false;
@@ -247,11 +298,9 @@ ProcessEnd run_piped(const ProcessSpec& launch, std::string_view input) {
   auto argv = c_strings(argv_items);
   auto envp = c_strings(launch.env);
   const std::string program = on_path(launch.program);
-  pid_t pid = -1;
   // A program found nowhere fails here, as does a failed exec.
-  if (::posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data()) != 0) {
-    return NotStarted{};
-  }
+  const pid_t pid = spawn_child(program, setup, argv.data(), envp.data(), true);
+  if (pid < 0) return NotStarted{};
   Child child(pid, true);
   const auto deadline = Clock::now() + launch.time_limit;
   in_r.reset();
@@ -318,10 +367,8 @@ bool exits_cleanly(const std::string& program, const std::vector<std::string>& a
   std::vector<std::string> argv_items{program};
   argv_items.insert(argv_items.end(), args.begin(), args.end());
   auto argv = c_strings(argv_items);
-  pid_t pid = -1;
-  if (::posix_spawnp(&pid, on_path(program).c_str(), &setup.actions, &setup.attr, argv.data(), environ) != 0) {
-    return false;
-  }
+  const pid_t pid = spawn_child(on_path(program), setup, argv.data(), environ, false);
+  if (pid < 0) return false;
   Child child(pid, false);
   int status = 0;
   return child.wait(status) && !failed_exit(status);

@@ -47,6 +47,12 @@ ProcessEnd run_piped(const ProcessSpec& launch, std::string_view input);
 // true when it started and exited with status 0.
 bool exits_cleanly(const std::string& program, const std::vector<std::string>& args);
 
+// Ends every child started here (the whole group of one that leads its own):
+// SIGTERM, then SIGKILL after `grace`. Waits until each is reaped by its run,
+// at most `grace` twice; true when all were. From then on no child starts.
+// For the application's shutdown.
+bool end_all_children(std::chrono::milliseconds grace);
+
 // Owns a started child: ends it, with its whole group when it leads one, and
 // reaps it unless it was waited for.
 class Child {

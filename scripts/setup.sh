@@ -8,7 +8,7 @@ packages=(
   g++ cmake make pkg-config libgtest-dev
   libgtk-4-dev libwebkitgtk-6.0-dev libbrotli-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libsodium-dev libcurl4-openssl-dev
-  xvfb chromium fonts-noto-cjk fonts-noto-color-emoji minisign poppler-utils xdotool
+  xvfb chromium fonts-noto-cjk fonts-noto-color-emoji minisign poppler-utils xdotool dbus-daemon
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 

@@ -238,6 +238,11 @@ int run_exec(int argc, char** argv) {
   if (scenario == "flood") flood();
   const std::string prompt = read_all(std::cin);
   dump(argc, argv, prompt);
+  if (scenario == "slow") {  // a long run: says its pid in the dump folder, then sleeps
+    if (const char* dir = std::getenv("MORV_CODEX_DUMP")) std::ofstream(fs::path(dir) / "pid") << ::getpid();
+    ::sleep(120);
+    return 0;
+  }
   const std::string image = make_image(prompt);
   std::cout << "stand-in codex: " << scenario << "\n";
 

@@ -1,5 +1,6 @@
 #include "src/lib/shell/run.hpp"
 
+#include "art/process.hpp"
 #include "src/lib/gtask_worker.hpp"
 #include "src/lib/places.hpp"
 #include "src/lib/setup.hpp"
@@ -8,10 +9,15 @@
 #include "src/lib/startup.hpp"
 #include "src/updater/updater.hpp"
 
+#include <glib-unix.h>
+
+#include <chrono>
 #include <csignal>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 // The compiled-in window icons.
@@ -29,7 +35,12 @@ struct Host {
   std::unique_ptr<Bridge> bridge;
   std::unique_ptr<HostWindow> window;
   int status = 0;
+  // Set when the page asked for a restart: run there once everything is closed.
+  std::optional<std::filesystem::path> restart_into;
 };
+
+constexpr auto kAgentGrace = std::chrono::milliseconds(3000);
+constexpr auto kJobGrace = std::chrono::milliseconds(5000);
 
 void fail_start(Host& host, GApplication* app, const std::string& why) {
   std::cerr << kStartFailed << ": " << why << std::endl;
@@ -47,6 +58,13 @@ void start(Host& host, GtkApplication* app) {
       .endpoint = host.config.update.endpoint,
       .pubkey = host.config.update.pubkey,
       .current_version = host.config.identity.version,
+      // The restart happens once the loop has ended and everything is closed.
+      .restart = [&host, app](const std::filesystem::path& executable) {
+        host.restart_into = executable;
+        g_application_quit(G_APPLICATION(app));
+        return std::string();
+      },
+      .program = host.config.identity.product_name,
   }));
   host.bridge = std::make_unique<Bridge>(host.config, host.state, host.worker);
   WebKitWebView* view = host.window->attach_view(*places, *host.bridge);
@@ -66,6 +84,45 @@ void activate(GtkApplication* app, gpointer data) {
   } catch (...) {
     fail_start(host, G_APPLICATION(app), "準備に失敗した");
   }
+}
+
+// Ends what still runs once the loop is over: the agents (their runs are what
+// the worker's jobs wait on), then the jobs, then the state with the store.
+void shut_down(Host& host) {
+  host.window.reset();
+  art::end_all_children(kAgentGrace);
+  host.bridge.reset();
+  if (host.worker.wait_idle(kJobGrace)) {
+    host.state = StateRegistry{};
+  } else {
+    // A job still holds the state; the process ends (or is replaced) anyway.
+    new StateRegistry(std::move(host.state));
+  }
+}
+
+// The bus name is handed back before the new program asks for it.
+void release_bus_name(GDBusConnection* bus, const std::string& name) {
+  if (!bus) return;
+  GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "ReleaseName", g_variant_new("(s)", name.c_str()),
+                                                nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+  if (reply) g_variant_unref(reply);
+}
+
+gboolean quit_on_signal(gpointer app) {
+  g_application_quit(G_APPLICATION(app));
+  return G_SOURCE_CONTINUE;
+}
+
+void add_quit(GtkApplication* app) {
+  GSimpleAction* quit = g_simple_action_new("quit", nullptr);
+  g_signal_connect_swapped(quit, "activate", G_CALLBACK(g_application_quit), app);
+  g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(quit));
+  g_object_unref(quit);
+  const char* accels[] = {"<Control>q", nullptr};
+  gtk_application_set_accels_for_action(app, "app.quit", accels);
+  // Ended from outside, the application still closes what it runs.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) g_unix_signal_add(signal, quit_on_signal, app);
 }
 
 void add_icons() {
@@ -90,7 +147,7 @@ int run(const Hooks& hooks) {
     return kConfigBuildStatus;
   }
   Host host{.hooks = hooks, .config = std::get<AppConfig>(std::move(outcome)), .state = {},
-            .worker = {}, .bridge = nullptr, .window = nullptr, .status = 0};
+            .worker = {}, .bridge = nullptr, .window = nullptr, .status = 0, .restart_into = std::nullopt};
 
   if (!gtk_init_check()) {
     std::cerr << kStartFailed << ": ディスプレイに接続できない" << std::endl;
@@ -100,11 +157,21 @@ int run(const Hooks& hooks) {
   gtk_window_set_default_icon_name(host.config.window.icon_name.c_str());
   register_asset_scheme(webkit_web_context_get_default(), host.config);
 
-  GtkApplication* app = gtk_application_new(host.config.identity.identifier.c_str(), G_APPLICATION_NON_UNIQUE);
+  // One instance: a second launch presents this window and ends.
+  GtkApplication* app = gtk_application_new(host.config.identity.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(app, "activate", G_CALLBACK(activate), &host);
+  add_quit(app);
   int status = g_application_run(G_APPLICATION(app), 0, nullptr);
-  host.window.reset();
+  shut_down(host);
+  GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app));
+  if (bus) g_object_ref(bus);
   g_object_unref(app);
+  if (host.restart_into) {
+    release_bus_name(bus, host.config.identity.identifier);
+    std::cerr << "morvelta を再起動できませんでした: " << updater::exec_program(*host.restart_into) << std::endl;
+    return 1;
+  }
+  if (bus) g_object_unref(bus);
   return host.status != 0 ? host.status : status;
 }
 

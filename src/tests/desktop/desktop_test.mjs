@@ -7,7 +7,10 @@
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdtempSync, rmSync, mkdirSync, existsSync, statSync, readFileSync, readdirSync } from 'node:fs';
+import {
+  mkdtempSync, rmSync, mkdirSync, existsSync, statSync, readFileSync, readdirSync, copyFileSync, writeFileSync,
+  renameSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import { inkedEdges, pdfPages, pressPrint } from './press_print.mjs';
@@ -103,6 +106,63 @@ const shots = process.env.MORV_DESKTOP_SHOTS;
 // The web view's stock menu actions.
 const NAVIGATION = { back: 10, forward: 11, stop: 12, reload: 13 };
 const EDITING = { copy: 14, cut: 15, paste: 16, selectAll: 18 };
+
+async function waitFor(what, test, limitMs = 60000) {
+  for (const end = Date.now() + limitMs; Date.now() < end; await sleep(100)) if (test()) return;
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+// A process that is still running (not ended, not a zombie).
+function running(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return !/^[ZX]$/.test(stat.slice(stat.lastIndexOf(')') + 2, stat.lastIndexOf(')') + 3));
+  } catch {
+    return false;
+  }
+}
+
+// Every process below `pid` (the WebKit helpers, the agent).
+function descendants(pid) {
+  const parents = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch { /* ended meanwhile */ }
+  }
+  const found = [pid];
+  for (let i = 0; i < found.length; i += 1) {
+    for (const [child, parent] of parents) if (parent === found[i]) found.push(child);
+  }
+  return found.slice(1);
+}
+
+// A private session bus, on which the application registers its name.
+function startBus() {
+  return new Promise((resolve, reject) => {
+    const daemon = spawn('dbus-daemon', ['--session', '--nofork', '--nopidfile', '--print-address'],
+      { stdio: ['ignore', 'pipe', 'ignore'] });
+    let text = '';
+    daemon.stdout.on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve({ daemon, address: text.trim() });
+    });
+    daemon.on('error', reject);
+    setTimeout(() => reject(new Error('dbus-daemon did not start')), 15000);
+  });
+}
+
+// The visible top-level windows titled `title`.
+function windows(display, title) {
+  try {
+    return execFileSync('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`],
+      { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' }).split('\n').filter(Boolean);
+  } catch {
+    return [];  // xdotool ends with 1 when it finds none
+  }
+}
 
 const sqlite = (db, sql) => execFileSync('sqlite3', ['-readonly', db, sql], { encoding: 'utf8' }).trim();
 
@@ -247,6 +307,69 @@ try {
     assert.ok(Math.abs(out.reader.select - out.reader.bySheet) < 0.5, JSON.stringify(out.reader));
   });
 
+  await check('a restart during a slow agent run ends the agent, then the new program runs in place', async () => {
+    const restartHome = join(root, 'restart');
+    const dump = join(root, 'restart-dump');
+    const appDir = join(root, 'restart-app');
+    const marker = join(root, 'restart-marker');
+    mkdirSync(dump);
+    mkdirSync(appDir);
+    // The program runs from a copy, which is replaced while it runs, as an install does.
+    const program = join(appDir, 'morvelta');
+    copyFileSync(probeBin, program);
+    const env = environment(display, restartHome);
+    env.PATH = `${standInDir}${delimiter}${env.PATH}`;
+    env.MORV_CODEX_SCENARIO = 'slow';
+    env.MORV_CODEX_DUMP = dump;
+    delete env.CODEX_HOME;
+    const child = spawn(program, [join(scripts, 'restart_run.js')], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+    let output = '';
+    child.stdout.on('data', (chunk) => (output += chunk));
+    child.stderr.on('data', (chunk) => (output += chunk));
+    const ended = new Promise((done) => child.on('exit', (status, signal) => done({ status, signal })));
+    try {
+      await waitFor('the agent to start', () => existsSync(join(dump, 'pid')) && readFileSync(join(dump, 'pid'), 'utf8'));
+      const agent = Number(readFileSync(join(dump, 'pid'), 'utf8'));
+      assert.ok(running(agent), 'the stand-in agent is not running');
+      const helpers = descendants(child.pid).filter((pid) => pid !== agent);
+      writeFileSync(`${program}.new`, `#!/bin/sh\necho "$$" > '${marker}'\n`, { mode: 0o755 });
+      renameSync(`${program}.new`, program);
+      writeFileSync(join(restartHome, 'data', 'app.morvelta.desktop', 'art', `${'a'.repeat(64)}.png`), 'go');
+      const end = await Promise.race([ended, sleep(60000).then(() => null)]);
+      assert.ok(end, `the restart did not end the program: ${output}`);
+      assert.deepEqual(end, { status: 0, signal: null }, output);
+      assert.equal(readFileSync(marker, 'utf8').trim(), String(child.pid), 'the new program did not run in place');
+      assert.equal(running(agent), false, 'the agent outlived the restart');
+      await waitFor('the old WebKit helpers to end', () => !helpers.some(running), 15000);
+    } finally {
+      child.kill('SIGKILL');
+    }
+  });
+
+  await check('one instance: a second launch ends and leaves one window; Ctrl+Q quits', async () => {
+    const bus = await startBus();
+    const env = environment(display, join(root, 'single'));
+    env.DBUS_SESSION_BUS_ADDRESS = bus.address;
+    const first = spawn(appBin, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+    let stderr = '';
+    first.stderr.on('data', (chunk) => (stderr += chunk));
+    const ended = new Promise((done) => first.on('exit', (status, signal) => done({ status, signal })));
+    try {
+      await waitFor('the first window', () => windows(display, 'morvelta').length === 1);
+      const second = await run(appBin, [], env, 20000);
+      assert.deepEqual([second.status, second.signal], [0, null], `the second launch did not end: ${second.stderr}`);
+      assert.equal(first.exitCode, null, `the first instance ended: ${stderr}`);
+      const shown = windows(display, 'morvelta');
+      assert.equal(shown.length, 1, 'a second window opened');
+      execFileSync('xdotool', ['windowfocus', '--sync', shown[0], 'key', 'ctrl+q'], { env: { ...process.env, DISPLAY: display } });
+      const end = await Promise.race([ended, sleep(30000).then(() => null)]);
+      assert.deepEqual(end, { status: 0, signal: null }, `Ctrl+Q did not quit: ${stderr}`);
+    } finally {
+      first.kill('SIGKILL');
+      bus.daemon.kill('SIGTERM');
+    }
+  });
+
   await check('a newer database ends the start with the store refusal, file kept', async () => {
     const newer = join(root, 'newer');
     const newerDir = join(newer, 'data', 'app.morvelta.desktop');
@@ -271,7 +394,8 @@ try {
   console.log(`not ok - setup\n${error.stack ?? error}`);
 } finally {
   if (xvfb && xvfb.exitCode === null) xvfb.kill('SIGTERM');
-  rmSync(root, { recursive: true, force: true, maxRetries: 5, retryDelay: 100 });
+  // WebKit's helpers may still be writing their caches as they end.
+  rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
 }
 console.log(failures === 0 ? 'all desktop checks passed' : `${failures} desktop check(s) failed`);
 process.exit(failures === 0 ? 0 : 1);
