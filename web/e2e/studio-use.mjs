@@ -38,6 +38,23 @@ async function reachable(locator) {
   });
 }
 
+/**
+ * The header controls drawn narrower or taller than their one line: a hidden
+ * twin of each, laid out at its natural width beside it, gives that line.
+ */
+async function squeezedControls(page) {
+  return page.locator('.work-header').evaluate((header) =>
+    [...header.querySelectorAll(':scope > button, .work-header-actions > *')].filter((el) => {
+      const twin = el.cloneNode(true);
+      twin.style.cssText += ';position:absolute;visibility:hidden;width:max-content';
+      el.after(twin);
+      const drawn = el.getBoundingClientRect();
+      const natural = twin.getBoundingClientRect();
+      twin.remove();
+      return drawn.height > natural.height + 0.5 || drawn.width < natural.width - 0.5;
+    }).map((el) => el.textContent || el.className));
+}
+
 async function currentTabShown(page) {
   const strip = await rectOf(page.locator('.tabs'));
   const tab = await rectOf(page.locator('.tabs .on'));
@@ -152,6 +169,30 @@ export const studioUseTests = [
         }
         await waitFor(page, `${width}×${height}: the press tab in view`, () => currentTabShown(page));
         await shot?.(`window-${width}x${height}`);
+      }
+    },
+  },
+  {
+    name: 'in either language at every window size, with a decision recorded, no header control breaks its own line',
+    async run({ page, base, shot }) {
+      await open(page, base);
+      await page.locator('.msg .acts button').first().click();
+      await expectText(page, '.split', /（1件）/);
+      for (const lang of ['English', '日本語']) {
+        await page.locator('.langswitch button', { hasText: lang }).click();
+        await expectText(page, '.langswitch .on', new RegExp(lang));
+        for (const [width, height] of SIZES) {
+          await page.setViewportSize({ width, height });
+          await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+          const squeezed = await squeezedControls(page);
+          if (squeezed.length) throw new Error(`${lang} ${width}×${height}: drawn squeezed: ${JSON.stringify(squeezed)}`);
+          const header = await rectOf(page.locator('.work-header'));
+          const controls = page.locator('.work-header > button, .work-header-actions > *');
+          for (let i = 0; i < (await controls.count()); i++) {
+            expectInside(await rectOf(controls.nth(i)), header, `${lang} ${width}×${height}: header control ${i}`);
+          }
+          await shot?.(`header-${lang === 'English' ? 'en' : 'ja'}-${width}x${height}`);
+        }
       }
     },
   },

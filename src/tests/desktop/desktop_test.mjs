@@ -290,7 +290,7 @@ try {
     assert.equal(out.draft, '下書きのセリフ');
   });
 
-  await check('at 900x600 with an English system: times, badges, scroll bars and the drop-down as the interface draws them', async () => {
+  await check('at 900x600 with an English system: times, badges, header controls, scroll bars and the drop-down as the interface draws them', async () => {
     const env = { ...environment(display, join(root, 'looks')), LANG: 'en_US.UTF-8' };
     delete env.LC_ALL;
     delete env.LANGUAGE;
@@ -301,6 +301,7 @@ try {
     assert.match(out.en.time, /^\d\d:\d\d\s[AP]M$/);
     for (const lang of ['ja', 'en']) {
       assert.deepEqual(out[lang].cutBadges, [], `${lang}: badges whose text is cut`);
+      assert.deepEqual(out[lang].squeezed, [], `${lang}: header controls that break their own line`);
       assert.ok(out[lang].all.length > 0, `${lang}: nothing scrolls at 900x600`);
       assert.deepEqual(out[lang].covered, [], `${lang}: scroll bars over the content`);
     }

@@ -1,6 +1,7 @@
 // The window at its smallest size, in Japanese and then in English: the
-// record's time, every badge's text, scroll bars beside the content rather
-// than over it, and the reader's drop-down. Each view waits for its screenshot.
+// record's time, every badge's text, the header's controls, scroll bars beside
+// the content rather than over it, and the reader's drop-down. Each view waits
+// for its screenshot.
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const post = (message) => window.webkit.messageHandlers.probe.postMessage(message);
 async function wait(find) {
@@ -18,6 +19,19 @@ const cutBadges = () =>
   [...document.querySelectorAll(BADGES)]
     .filter((b) => b.scrollWidth > b.clientWidth + 0.5 || b.scrollHeight > b.clientHeight + 0.5)
     .map((b) => b.textContent);
+
+// Header controls drawn narrower or taller than their one line, against a
+// hidden twin of each laid out at its natural width beside it.
+const squeezed = () =>
+  [...document.querySelectorAll('.work-header > button, .work-header-actions > *')].filter((el) => {
+    const twin = el.cloneNode(true);
+    twin.style.cssText += ';position:absolute;visibility:hidden;width:max-content';
+    el.after(twin);
+    const drawn = el.getBoundingClientRect();
+    const natural = twin.getBoundingClientRect();
+    twin.remove();
+    return drawn.height > natural.height + 0.5 || drawn.width < natural.width - 0.5;
+  }).map((el) => el.textContent || el.className);
 
 // Every box that scrolls now, and those whose bar takes no room of its own and so
 // lies over their content. The tab strip hides its bar; its edge buttons scroll it.
@@ -47,7 +61,7 @@ const choose = async (label) => {
 async function look(name) {
   // The spread is drawn once its width is known.
   await wait(() => $('.pwrap'));
-  const out = { time: $('.ev .t').textContent, cutBadges: cutBadges(), ...scrollers() };
+  const out = { time: $('.ev .t').textContent, cutBadges: cutBadges(), squeezed: squeezed(), ...scrollers() };
   // The record list in view for the screenshot; the screen lags the page a little.
   $('.pane-body').scrollTop = 1e6;
   await sleep(1000);
