@@ -68,6 +68,7 @@ HostWindow::~HostWindow() {
 
 WebKitWebView* HostWindow::attach_view(const AppPlaces& places, Bridge& bridge) {
   bridge_ = &bridge;
+  caller_key_ = new_caller_key();
   auto cache = std::string(g_get_user_cache_dir()) + "/" + config_.identity.identifier + "/webview";
   WebKitNetworkSession* session =
       webkit_network_session_new(places.web_data_dir.c_str(), cache.c_str());
@@ -76,7 +77,7 @@ WebKitWebView* HostWindow::attach_view(const AppPlaces& places, Bridge& bridge) 
   std::string pattern = config_.origin + "*";
   const char* allow[] = {pattern.c_str(), nullptr};
   WebKitUserScript* script =
-      webkit_user_script_new(kBridgeScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+      webkit_user_script_new(bridge_script(caller_key_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   webkit_user_content_manager_add_script(content_, script);
   webkit_user_script_unref(script);
@@ -118,18 +119,23 @@ gboolean HostWindow::on_message(WebKitUserContentManager*, JSCValue* value,
   auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
   auto send = [pending](std::string text) { pending->send(text); };
   try {
-    // Only the app's own pages may call; the navigation guard keeps every
-    // frame of the window on that origin.
+    // Only the app's own top document may call: the window must show the
+    // app's origin, and the call must carry the key that only the script of
+    // that document holds (any frame reaches the handler itself).
     const char* uri = self->view_ ? webkit_web_view_get_uri(self->view_) : nullptr;
+    std::string message;
+    if (jsc_value_is_string(value)) {
+      char* text = jsc_value_to_string(value);
+      message = text ? text : "";
+      g_free(text);
+    }
+    auto call = strip_caller_key(message, self->caller_key_);
     if (!uri || !is_app_uri(uri, self->config_.origin)) {
       send(envelope(Failure::text(refused_origin_text(uri ? uri : ""))));
-    } else if (!jsc_value_is_string(value)) {
-      send(envelope(Failure::text("呼び出しを読めない: 文字列でない")));
+    } else if (!call) {
+      send(envelope(Failure::text("アプリのページ以外からは呼び出せない")));
     } else {
-      char* text = jsc_value_to_string(value);
-      std::string message(text ? text : "");
-      g_free(text);
-      self->bridge_->handle(message, send);
+      self->bridge_->handle(*call, send);
     }
   } catch (...) {
     send(envelope(Failure::text("呼び出しを処理できなかった")));

@@ -8,6 +8,8 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <string>
+
 namespace morv::shell {
 
 class HostWindow {
@@ -30,6 +32,7 @@ class HostWindow {
   WebKitWebView* view_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
   Bridge* bridge_ = nullptr;
+  std::string caller_key_;  // known only to the script in the app's top document
 
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
                              WebKitScriptMessageReply* reply, gpointer self);

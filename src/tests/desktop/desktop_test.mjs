@@ -200,6 +200,14 @@ try {
     assert.equal(first.afterLink, 'morvelta-app://app/index.html');
     assert.equal(first.frameHref, 'about:blank');
   });
+  await check('only the top document may call: a sandboxed frame is refused', () => {
+    assert.ok(Array.isArray(first.framed), JSON.stringify(first.framed));
+    for (const answer of first.framed) {
+      const { ok, error } = JSON.parse(answer);
+      assert.equal(ok, false, answer);
+      assert.match(error, /呼び出せない/);
+    }
+  });
   await check('the database file holds the event (sqlite3)', () => {
     assert.equal(sqlite(db, 'PRAGMA user_version'), '1');
     assert.equal(sqlite(db, 'SELECT id, work_id, actor_kind FROM events'),

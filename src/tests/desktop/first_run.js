@@ -44,5 +44,21 @@ document.body.append(frame);
 await new Promise((done) => setTimeout(done, 500));
 out.afterLink = location.href;
 out.frameHref = frame.contentWindow.location.href;
+// A sandboxed frame of the page reaches the message handler itself, bypassing
+// the bridge; its calls must fail.
+out.framed = await new Promise((resolve) => {
+  const sandboxed = document.createElement('iframe');
+  sandboxed.sandbox = 'allow-scripts';
+  sandboxed.srcdoc = `<script>
+    const handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.morv;
+    const ask = (cmd) => handler
+      ? handler.postMessage(JSON.stringify({ cmd, args: {} })).then(String, (e) => 'threw ' + e)
+      : Promise.resolve('no handler');
+    Promise.all([ask('app_version'), ask('morv_store_path')]).then((answers) => parent.postMessage(answers, '*'));
+  <\/script>`;
+  window.addEventListener('message', (e) => e.source === sandboxed.contentWindow && resolve(e.data));
+  setTimeout(() => resolve('no answer'), 10000);
+  document.body.append(sandboxed);
+});
 out.times = window.__probeTimes;
 return out;
