@@ -2,6 +2,7 @@
 // Helpers shared by the art tests: temporary folders, files with chosen
 // modification times, environment changes undone at scope end, the stand-in.
 #include "art/scan.hpp"
+#include "testing/files.hpp"
 #include "testing/temp_dir.hpp"
 
 #include <filesystem>
@@ -11,24 +12,12 @@
 
 namespace morv::art::testing {
 
+using ::morv::testing::read_file;
+using ::morv::testing::ScopedEnv;
 using ::morv::testing::TempDir;
+using ::morv::testing::write_file;
 
-void write_file(const std::filesystem::path& path, std::string_view content);
-std::string read_file(const std::filesystem::path& path);
 void set_mtime(const std::filesystem::path& path, WallTime when);
-
-// Sets (or unsets, with nothing) one variable until the end of the scope.
-class ScopedEnv {
- public:
-  ScopedEnv(std::string name, std::optional<std::string> value);
-  ~ScopedEnv();
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
 
 // `size` bytes that look like a PNG and differ with `seed`.
 std::string image_bytes(std::size_t size, unsigned seed);

@@ -3,6 +3,7 @@
 
 #include "src/lib/places.hpp"
 #include "src/tests/support.hpp"
+#include "testing/files.hpp"
 #include "store/sqlite_event_store.hpp"
 
 #include <sqlite3.h>
@@ -126,10 +127,8 @@ TEST_F(CommandTable, RepliesAreTheExactTextsThePageReceives) {
 TEST_F(CommandTable, ArtOutcomeIsRepliedWithItsKeysInOrder) {
   // No agent on PATH: the run ends in the "unavailable" outcome.
   testing::TempDir empty;
-  const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
-  ::setenv("PATH", empty.path().c_str(), 1);
+  testing::ScopedEnv path("PATH", empty.path().string());
   auto result = call(state, worker, "morv_art_generate", {{"prompt", "p"}, {"mark", "m"}, {"refs", Json::array()}});
-  ::setenv("PATH", old_path.c_str(), 1);
   EXPECT_EQ(result.reply_text(),
             R"({"ok":true,"value":{"ok":"false","kind":"unavailable","said":"","limit_percent":null}})");
 }

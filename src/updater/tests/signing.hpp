@@ -1,6 +1,8 @@
 #pragma once
 // Key pairs made at test time by the minisign tool; no secret key is ever
 // kept beyond the test's temporary directory.
+#include "testing/files.hpp"
+
 #include <filesystem>
 #include <string>
 
@@ -26,7 +28,7 @@ class KeyPair {
 };
 
 std::string base64(const std::string& bytes);
-std::string read_file(const std::filesystem::path& path);
-void write_file(const std::filesystem::path& path, const std::string& bytes);
+using ::morv::testing::read_file;
+using ::morv::testing::write_file;
 
 }  // namespace morv::updater::testing

@@ -1,5 +1,6 @@
 // The page renderer: spreads, pages, panels, letters and their plan.
 export { SpreadView, SpreadPages, spreadSlots, type SpreadViewProps } from './SpreadView';
+export { spreadViewProps } from './spreadProps';
 export { PageView, drawsLetters, type PageViewProps, type PageSize } from './PageView';
 export { PanelView, type PanelViewProps } from './PanelView';
 export { OutlineView, type OutlineViewProps } from './OutlineView';

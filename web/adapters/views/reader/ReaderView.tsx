@@ -4,7 +4,7 @@ import type { StudioActions, StudioState } from '../../../studio';
 import { firstReadPageOf } from '../../../studio';
 import { STAGES, stageOf, uiText, type StageId } from '../../../text';
 import { isTextEntry, useContentSize, useEscapeLayer, useKeyListener } from '../kit';
-import { SpreadView } from '../page';
+import { SpreadView, spreadViewProps } from '../page';
 import { footerLabel, readerKeyAction, readerMaxHeight, stageOption, tocEntry } from './readerText';
 
 export type ReaderActions = Pick<
@@ -107,19 +107,7 @@ function ReaderBody({ state, actions }: ReaderViewProps) {
         </div>
       )}
       <div ref={area} className={theme === 'white' ? 'rstage' : `rstage ${theme}`} style={{ flex: 1, minHeight: 0 }}>
-        <SpreadView
-          pages={pages}
-          characters={work.characters}
-          spread={state.spread}
-          twoPage={state.twoPage}
-          direction={meta.direction}
-          pageSize={meta.pageSize}
-          writingMode={meta.writingMode}
-          view={stage.view}
-          maxHeight={readerMaxHeight(height)}
-          selectedPanel={state.panel}
-          spotPanel={state.spot}
-        />
+        <SpreadView {...spreadViewProps(state, stage.view, readerMaxHeight(height))} />
       </div>
       <div className="rfoot">
         <button type="button" onClick={() => actions.stepSpread(-1)}>

@@ -6,7 +6,7 @@ import { firstReadPageOf } from '../../../studio';
 import { OPENING_STAGE, stageOf, uiFormat, uiText } from '../../../text';
 import { storyOf } from '../../../works';
 import { InlineText } from '../InlineText';
-import { SpreadView } from '../page';
+import { SpreadView, spreadViewProps } from '../page';
 import { PressPane } from '../press';
 import { ArtPane } from '../art';
 import { CheckSection } from './CheckSection';
@@ -56,17 +56,7 @@ export function StagesPane({ state, actions, story }: StagesPaneProps) {
           <PressPane state={state} actions={actions} />
         ) : (
           <SpreadView
-            pages={view === 'letter' ? pagesWithDraft(nemu, draft) : nemu.pages}
-            characters={nemu.characters}
-            spread={state.spread}
-            twoPage={state.twoPage}
-            direction={nemu.meta.direction}
-            pageSize={nemu.meta.pageSize}
-            writingMode={nemu.meta.writingMode}
-            view={view}
-            maxHeight={SPREAD_MAX_HEIGHT}
-            selectedPanel={state.panel}
-            spotPanel={state.spot}
+            {...spreadViewProps(state, view, SPREAD_MAX_HEIGHT, view === 'letter' ? pagesWithDraft(nemu, draft) : undefined)}
             report={state.report}
             art={state.art}
             artUrls={state.artUrls}
