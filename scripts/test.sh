@@ -37,7 +37,7 @@ tally_junit "$out/ctest.xml"
 # fuzz targets run in both builds.
 echo "== native tests under ASan and UBSan (ctest, build-asan)"
 asan="$root/build-asan"
-if cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON >/dev/null &&
+if cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_BUILD_DESKTOP=ON >/dev/null &&
    cmake --build "$asan" -j"$(nproc)" >"$out/build-asan.log" 2>&1; then
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$asan" -j"$(nproc)" --output-on-failure --timeout 300 \
