@@ -18,7 +18,7 @@ class UpdaterOperations : public ::testing::Test {
         .arch = "x86_64",
         .executable = "/nonexistent/morvelta",
         .max_package_bytes = 1024,
-        .restart = [](const std::filesystem::path&) { return std::string("no exec in tests"); },
+        .restart = [](const std::filesystem::path&) { return Result<void, std::string>("no exec in tests"); },
     }));
   }
 

@@ -74,7 +74,7 @@ std::optional<std::string> part_of(CURLU* url, CURLUPart which) {
 }
 
 // The address as libcurl will use it, or why it is never fetched.
-Parsed<Url> allowed_url(const std::string& text) {
+Result<Url, std::string> allowed_url(const std::string& text) {
   Url url(curl_url());
   if (!url) return std::string("宛先を読む準備ができない");
   if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return "宛先を読めない: " + text;
@@ -93,9 +93,9 @@ Parsed<Url> allowed_url(const std::string& text) {
 
 }  // namespace
 
-bool url_allowed(std::string_view url) { return std::holds_alternative<Url>(allowed_url(std::string(url))); }
+bool url_allowed(std::string_view url) { return allowed_url(std::string(url)).ok(); }
 
-Parsed<long> http_get(const std::string& url, const HttpOptions& options) {
+Result<long, std::string> http_get(const std::string& url, const HttpOptions& options) {
   static std::once_flag init;
   std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
@@ -126,8 +126,8 @@ Parsed<long> http_get(const std::string& url, const HttpOptions& options) {
   std::string current = url;
   for (int hop = 0;; ++hop) {
     auto parsed = allowed_url(current);
-    if (auto* why = std::get_if<std::string>(&parsed)) return *why;
-    target = std::move(std::get<Url>(parsed));
+    if (!parsed) return std::move(parsed).error();
+    target = std::move(parsed).value();
     curl_easy_setopt(curl, CURLOPT_CURLU, target.get());
     if (options.timeout_ms > 0) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();

@@ -24,7 +24,7 @@ struct HttpOptions {
 // The final status (2xx, or a 3xx without a place to go) of a finished
 // transfer, or why it failed. Statuses from 400 up are failures; at most five
 // redirects are followed.
-Parsed<long> http_get(const std::string& url, const HttpOptions& options);
+Result<long, std::string> http_get(const std::string& url, const HttpOptions& options);
 
 // HTTPS anywhere, HTTP only to 127.0.0.1, [::1] or localhost; never an
 // address with user information.

@@ -35,7 +35,7 @@ bool is_staged_name(const std::string& name, const std::string& prefix) {
 
 }  // namespace
 
-Parsed<std::unique_ptr<StagedFile>> StagedFile::beside(const std::filesystem::path& target) {
+Result<std::unique_ptr<StagedFile>, std::string> StagedFile::beside(const std::filesystem::path& target) {
   auto dir = folder_of(target);
   std::string pattern = (dir / (staged_prefix(target) + "XXXXXX")).string();
   int fd = mkostemp(pattern.data(), O_CLOEXEC);
@@ -48,7 +48,7 @@ StagedFile::~StagedFile() {
   if (!committed_) unlink(path_.c_str());
 }
 
-std::string StagedFile::write(std::span<const std::uint8_t> bytes) {
+Result<void, std::string> StagedFile::write(std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
     ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
@@ -58,7 +58,7 @@ std::string StagedFile::write(std::span<const std::uint8_t> bytes) {
   return {};
 }
 
-std::string StagedFile::commit() {
+Result<void, std::string> StagedFile::commit() {
   struct stat current {};
   mode_t mode = stat(target_.c_str(), &current) == 0 ? (current.st_mode & 07777) : 0755;
   if (fchmod(fd_, mode) != 0) return error_text("更新の権限を設定できない:", path_);

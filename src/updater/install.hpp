@@ -15,15 +15,15 @@ namespace morv::updater {
 // executable until it is committed; removed when it is not.
 class StagedFile {
  public:
-  static Parsed<std::unique_ptr<StagedFile>> beside(const std::filesystem::path& target);
+  static Result<std::unique_ptr<StagedFile>, std::string> beside(const std::filesystem::path& target);
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
-  // Empty, or why the bytes could not be written.
-  std::string write(std::span<const std::uint8_t> bytes);
-  // Flushes, takes the target's permissions and renames over it. Empty or why not.
-  std::string commit();
+  // Fails with why the bytes could not be written.
+  Result<void, std::string> write(std::span<const std::uint8_t> bytes);
+  // Flushes, takes the target's permissions and renames over it, or says why not.
+  Result<void, std::string> commit();
 
  private:
   StagedFile(std::filesystem::path target, std::filesystem::path path, int fd)

@@ -108,7 +108,8 @@ std::optional<int> compare_versions(std::string_view a, std::string_view b) {
   return left->pre.size() == right->pre.size() ? 0 : left->pre.size() < right->pre.size() ? -1 : 1;
 }
 
-Parsed<std::optional<Release>> read_manifest(std::string_view body, std::string_view current_version) {
+Result<std::optional<Release>, std::string> read_manifest(std::string_view body,
+                                                         std::string_view current_version) {
   auto json = nlohmann::json::parse(body, nullptr, false);
   if (json.is_discarded() || !json.is_object()) return std::string("更新情報が JSON のオブジェクトでない");
   for (const char* key : {"version", "url", "signature"}) {

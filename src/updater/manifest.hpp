@@ -37,7 +37,8 @@ std::optional<int> compare_versions(std::string_view a, std::string_view b);
 
 // A 200 answer's body: the release when it is newer than `current_version`,
 // nothing when it is not.
-Parsed<std::optional<Release>> read_manifest(std::string_view body, std::string_view current_version);
+Result<std::optional<Release>, std::string> read_manifest(std::string_view body,
+                                                         std::string_view current_version);
 
 // The processor architecture as the endpoint names it ("x86_64", "aarch64").
 std::string host_arch();

@@ -52,7 +52,7 @@ void copy_into(std::array<std::uint8_t, N>& to, const std::vector<std::uint8_t>&
 
 }  // namespace
 
-Parsed<PublicKey> parse_public_key(std::string_view base64_file) {
+Result<PublicKey, std::string> parse_public_key(std::string_view base64_file) {
   auto text = decoded_text(base64_file);
   if (!text) return std::string("公開鍵が Base64 でない");
   auto lines = lines_of(*text);
@@ -67,7 +67,7 @@ Parsed<PublicKey> parse_public_key(std::string_view base64_file) {
   return key;
 }
 
-Parsed<Signature> parse_signature(std::string_view base64_file) {
+Result<Signature, std::string> parse_signature(std::string_view base64_file) {
   auto text = decoded_text(base64_file);
   if (!text) return std::string("署名が Base64 でない");
   auto lines = lines_of(*text);
@@ -101,8 +101,8 @@ std::array<std::uint8_t, 64> Prehash::finish() {
   return digest;
 }
 
-std::string verify_trusted_comment(const PublicKey& key, const Signature& signature) {
-  if (sodium_init() < 0) return "署名を確かめる仕組みを起こせない";
+Result<void, std::string> verify_trusted_comment(const PublicKey& key, const Signature& signature) {
+  if (sodium_init() < 0) return std::string("署名を確かめる仕組みを起こせない");
   if (signature.key_id != key.key_id) {
     return "別の鍵で署名されている（鍵 " + key_id_text(signature.key_id) + "、期待は " +
            key_id_text(key.key_id) + "）";
@@ -112,17 +112,17 @@ std::string verify_trusted_comment(const PublicKey& key, const Signature& signat
   global.insert(global.end(), signature.trusted_comment.begin(), signature.trusted_comment.end());
   if (crypto_sign_verify_detached(signature.global_signature.data(), global.data(), global.size(),
                                   key.key.data()) != 0) {
-    return "信頼済みコメントの署名が合わない";
+    return std::string("信頼済みコメントの署名が合わない");
   }
   return {};
 }
 
-std::string verify(const PublicKey& key, const Signature& signature,
-                   const std::array<std::uint8_t, 64>& package_digest) {
-  if (auto refused = verify_trusted_comment(key, signature); !refused.empty()) return refused;
+Result<void, std::string> verify(const PublicKey& key, const Signature& signature,
+                                 const std::array<std::uint8_t, 64>& package_digest) {
+  if (auto comment = verify_trusted_comment(key, signature); !comment) return comment;
   if (crypto_sign_verify_detached(signature.signature.data(), package_digest.data(), package_digest.size(),
                                   key.key.data()) != 0) {
-    return "署名が合わない";
+    return std::string("署名が合わない");
   }
   return {};
 }

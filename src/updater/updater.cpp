@@ -40,19 +40,19 @@ Result<Json> Updater::check(long timeout_ms) {
                       }};
   auto status = http_get(url, options);
   if (too_big) return Failure::text("更新情報が大きすぎる");
-  if (auto* why = std::get_if<std::string>(&status)) return Failure::text(*why);
-  if (std::get<long>(status) == 204) {
+  if (!status) return Failure::text(status.error());
+  if (status.value() == 204) {
     std::lock_guard lock(mutex_);
     kept_.reset();
     return Json(nullptr);
   }
-  if (std::get<long>(status) != 200) {
-    return Failure::text(url + " が HTTP " + std::to_string(std::get<long>(status)) + " を返した");
+  if (status.value() != 200) {
+    return Failure::text(url + " が HTTP " + std::to_string(status.value()) + " を返した");
   }
   auto manifest = read_manifest(body, settings_.current_version);
-  if (auto* why = std::get_if<std::string>(&manifest)) return Failure::text(*why);
+  if (!manifest) return Failure::text(manifest.error());
 
-  auto& release = std::get<std::optional<Release>>(manifest);
+  auto& release = manifest.value();
   std::lock_guard lock(mutex_);
   kept_.reset();
   if (!release) return Json(nullptr);
@@ -77,24 +77,24 @@ Result<Json> Updater::download_and_install(std::int64_t rid) {
     events_.clear();
   }
   InstallingFlag flag{mutex_, installing_};
-  if (auto why = install(release); !why.empty()) return Failure::text(why);
+  if (auto installed = install(release); !installed) return Failure::text(installed.error());
   queue(Json{{"event", "Finished"}});
   std::lock_guard lock(mutex_);
   if (kept_ && kept_->first == rid) kept_.reset();
   return Json(nullptr);
 }
 
-std::string Updater::install(const Release& release) {
+Result<void, std::string> Updater::install(const Release& release) {
   // Both are read before a byte is fetched: a bad key or signature file stops here.
   auto key = parse_public_key(settings_.pubkey);
-  if (auto* why = std::get_if<std::string>(&key)) return "組み込みの" + *why;
+  if (!key) return "組み込みの" + key.error();
   auto signature = parse_signature(release.signature);
-  if (auto* why = std::get_if<std::string>(&signature)) return *why;
-  if (settings_.executable.empty()) return "実行ファイルの場所が分からない";
+  if (!signature) return signature.error();
+  if (settings_.executable.empty()) return std::string("実行ファイルの場所が分からない");
   // A genuine signature of another program, version or machine must not pass:
   // an old release offered as new would otherwise be installed.
-  auto& signed_by = std::get<Signature>(signature);
-  if (auto refused = verify_trusted_comment(std::get<PublicKey>(key), signed_by); !refused.empty()) return refused;
+  auto& signed_by = signature.value();
+  if (auto comment = verify_trusted_comment(key.value(), signed_by); !comment) return comment;
   auto expected = release_comment(settings_.program, release.version, settings_.target, settings_.arch);
   if (signed_by.trusted_comment != expected) {
     return "署名の信頼済みコメント「" + signed_by.trusted_comment + "」が提示された更新「" + expected + "」と違う";
@@ -103,8 +103,8 @@ std::string Updater::install(const Release& release) {
   if (!order || *order <= 0) return "更新 " + release.version + " は動いている版より新しくない";
 
   auto staged = StagedFile::beside(settings_.executable);
-  if (auto* why = std::get_if<std::string>(&staged)) return *why;
-  auto& file = *std::get<std::unique_ptr<StagedFile>>(staged);
+  if (!staged) return staged.error();
+  auto& file = *staged.value();
 
   Prehash digest;
   std::uint64_t received = 0;
@@ -122,21 +122,23 @@ std::string Updater::install(const Release& release) {
           stop_reason = "更新が大きすぎる（" + std::to_string(settings_.max_package_bytes) + " バイトまで）";
           return false;
         }
-        if (stop_reason = file.write(bytes); !stop_reason.empty()) return false;
+        if (auto written = file.write(bytes); !written) {
+          stop_reason = written.error();
+          return false;
+        }
         digest.update(bytes);
         queue(Json{{"event", "Progress"}, {"chunkLength", bytes.size()}});
         return true;
       }};
   auto status = http_get(release.url, options);
   if (!stop_reason.empty()) return stop_reason;
-  if (auto* why = std::get_if<std::string>(&status)) return *why;
-  if (std::get<long>(status) != 200) {
-    return release.url + " が HTTP " + std::to_string(std::get<long>(status)) + " を返した";
+  if (!status) return status.error();
+  if (status.value() != 200) {
+    return release.url + " が HTTP " + std::to_string(status.value()) + " を返した";
   }
-  if (received == 0) return "更新が空だった";
+  if (received == 0) return std::string("更新が空だった");
 
-  auto refused = verify(std::get<PublicKey>(key), signed_by, digest.finish());
-  if (!refused.empty()) return refused;
+  if (auto verified = verify(key.value(), signed_by, digest.finish()); !verified) return verified;
   return file.commit();
 }
 
@@ -171,7 +173,7 @@ Result<Json> Updater::restart() {
     return Failure::text("再起動できない: " + executable.string() + ": " + std::strerror(errno));
   }
   if (!settings_.restart) return Failure::text("再起動できない: 再起動の仕組みが用意されていない");
-  if (auto why = settings_.restart(executable); !why.empty()) return Failure::text("再起動できない: " + why);
+  if (auto asked = settings_.restart(executable); !asked) return Failure::text("再起動できない: " + asked.error());
   return Json(nullptr);
 }
 

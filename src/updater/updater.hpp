@@ -28,8 +28,8 @@ struct Settings {
   std::filesystem::path executable = running_executable();  // replaced by an install
   std::uint64_t max_package_bytes = 512ull << 20;
   // Asks the application to end and run `executable` in its place once it has
-  // shut down; empty when it will, else why not.
-  std::function<std::string(const std::filesystem::path&)> restart;
+  // shut down; fails with why when it will not.
+  std::function<Result<void, std::string>(const std::filesystem::path&)> restart;
   std::string program = "morvelta";  // the first word of a release's trusted comment
 };
 
@@ -57,7 +57,7 @@ class Updater {
 
  private:
   void queue(Json event);
-  std::string install(const Release& release);
+  Result<void, std::string> install(const Release& release);
 
   Settings settings_;
   std::mutex mutex_;

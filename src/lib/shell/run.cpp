@@ -62,7 +62,7 @@ void start(Host& host, GtkApplication* app) {
       .restart = [&host, app](const std::filesystem::path& executable) {
         host.restart_into = executable;
         g_application_quit(G_APPLICATION(app));
-        return std::string();
+        return Result<void, std::string>();
       },
       .program = host.config.identity.product_name,
   }));

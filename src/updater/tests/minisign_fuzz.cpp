@@ -65,19 +65,20 @@ Signed make_signed() {
 int main(int argc, char** argv) {
   if (sodium_init() < 0) return 1;
   const Signed made = make_signed();
-  if (!verify(made.key, made.signature, made.digest).empty()) return 1;
+  if (!verify(made.key, made.signature, made.digest)) return 1;
   const std::vector<std::string> corpus{made.signature_file, made.key_file};
   return morv::testing::fuzz_main(argc, argv, corpus, 20000, [&](const std::string& file) {
     const std::string text = base64(file);
     const auto signature = parse_signature(text);
-    if (const auto* read = std::get_if<Signature>(&signature); read && verify(made.key, *read, made.digest).empty()) {
-      if (read->trusted_comment != made.signature.trusted_comment || read->signature != made.signature.signature) {
+    if (signature && verify(made.key, signature.value(), made.digest)) {
+      const Signature& read = signature.value();
+      if (read.trusted_comment != made.signature.trusted_comment || read.signature != made.signature.signature) {
         return false;
       }
     }
     const auto key = parse_public_key(text);
-    if (const auto* read = std::get_if<PublicKey>(&key); read && verify(*read, made.signature, made.digest).empty()) {
-      if (read->key != made.key.key) return false;
+    if (key && verify(key.value(), made.signature, made.digest)) {
+      if (key.value().key != made.key.key) return false;
     }
     return true;
   });

@@ -50,7 +50,8 @@ TEST(Manifest, ANewerReleaseIsRead) {
   auto read = read_manifest(
       R"({"version":"0.2.0","notes":"速くなった","date":"2026-12-01T00:00:00Z","url":"https://h/p","signature":"c2ln"})",
       "0.1.2");
-  auto& release = std::get<std::optional<Release>>(read);
+  ASSERT_TRUE(read) << read.error();
+  auto& release = read.value();
   ASSERT_TRUE(release.has_value());
   EXPECT_EQ(release->version, "0.2.0");
   EXPECT_EQ(release->notes, "速くなった");
@@ -62,8 +63,8 @@ TEST(Manifest, TheSameOrAnOlderReleaseIsNoUpdate) {
   for (const char* version : {"0.1.2", "0.1.1", "0.1.2-rc.1"}) {
     auto body = std::string(R"({"version":")") + version + R"(","url":"https://h/p","signature":"c2ln"})";
     auto read = read_manifest(body, "0.1.2");
-    ASSERT_TRUE(std::holds_alternative<std::optional<Release>>(read)) << version;
-    EXPECT_FALSE(std::get<std::optional<Release>>(read).has_value()) << version;
+    ASSERT_TRUE(read) << version;
+    EXPECT_FALSE(read.value().has_value()) << version;
   }
 }
 
@@ -76,8 +77,8 @@ class BadManifests : public ::testing::TestWithParam<BadManifest> {};
 
 TEST_P(BadManifests, AreRefusedWithTheReason) {
   auto read = read_manifest(GetParam().body, "0.1.2");
-  ASSERT_TRUE(std::holds_alternative<std::string>(read)) << GetParam().body;
-  EXPECT_NE(std::get<std::string>(read).find(GetParam().says), std::string::npos) << std::get<std::string>(read);
+  ASSERT_FALSE(read) << GetParam().body;
+  EXPECT_NE(read.error().find(GetParam().says), std::string::npos) << read.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,14 +105,14 @@ TEST(Addresses, OnlyHttpsOrLoopbackHttpIsFetched) {
 
 TEST(Keys, TheCompiledInKeyReads) {
   auto key = parse_public_key(build_settings::update_pubkey);
-  ASSERT_TRUE(std::holds_alternative<PublicKey>(key)) << std::get<std::string>(key);
-  EXPECT_EQ(key_id_text(std::get<PublicKey>(key).key_id), "C44AE350FCDDFBD9");
+  ASSERT_TRUE(key) << key.error();
+  EXPECT_EQ(key_id_text(key.value().key_id), "C44AE350FCDDFBD9");
 }
 
 TEST(Keys, BrokenKeysAndSignaturesSayWhy) {
-  EXPECT_TRUE(std::holds_alternative<std::string>(parse_public_key("not base64!")));
-  EXPECT_TRUE(std::holds_alternative<std::string>(parse_public_key("aGVsbG8=")));  // "hello"
-  EXPECT_TRUE(std::holds_alternative<std::string>(parse_signature("aGVsbG8=")));
+  EXPECT_FALSE(parse_public_key("not base64!"));
+  EXPECT_FALSE(parse_public_key("aGVsbG8="));  // "hello"
+  EXPECT_FALSE(parse_signature("aGVsbG8="));
 }
 
 }  // namespace

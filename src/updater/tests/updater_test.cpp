@@ -311,7 +311,7 @@ TEST_F(UpdaterFlow, AnInterruptedDownloadLeavesNothingAfterTheNextStart) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     auto staged = StagedFile::beside(program);
-    if (auto* file = std::get_if<std::unique_ptr<StagedFile>>(&staged)) (*file)->write(std::vector<std::uint8_t>(4096, 7));
+    if (staged) (void)staged.value()->write(std::vector<std::uint8_t>(4096, 7));
     raise(SIGKILL);
     _exit(1);
   }
@@ -380,9 +380,10 @@ TEST_F(UpdaterFlow, ACheckThatFindsNothingForgetsTheEarlierUpdate) {
 TEST_F(UpdaterFlow, RestartAsksTheApplicationToRunTheInstalledProgram) {
   std::vector<std::filesystem::path> asked;
   auto chosen = settings();
-  chosen.restart = [&](const std::filesystem::path& path) {
+  chosen.restart = [&](const std::filesystem::path& path) -> Result<void, std::string> {
     asked.push_back(path);
-    return std::string(asked.size() == 1 ? "" : "the loop is gone");
+    if (asked.size() == 1) return {};
+    return std::string("the loop is gone");
   };
   Updater updater(chosen);
   auto answer = updater.restart();
@@ -402,7 +403,7 @@ TEST_F(UpdaterFlow, RestartIntoAProgramThatCannotRunIsRefusedAtOnce) {
   auto chosen = settings();
   chosen.restart = [&](const std::filesystem::path&) {
     asked = true;
-    return std::string();
+    return Result<void, std::string>();
   };
   chmod(program.c_str(), 0644);
   Updater updater(chosen);
