@@ -1,12 +1,16 @@
 // The platform's floor for the start-up benchmark: a bare GTK 4 window with a
-// WebKitGTK view loading an empty page, nothing else. It reports like the
-// studio's probe build: one line "PROBE {start, ready}" once the page loaded,
-// then stays `linger` milliseconds so its memory can be read.
+// WebKitGTK view loading an empty page (or the page in the file given), nothing
+// else. It reports like the studio's probe build: one line "PROBE {start,
+// ready}" once the page loaded, then stays `linger` milliseconds so its memory
+// can be read. Usage: morv_bench_bare_window <linger ms> [page.html]
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -16,6 +20,7 @@ document.addEventListener('DOMContentLoaded', () => { window.__probeTimes.ready 
 )JS";
 
 unsigned linger_ms = 0;
+std::string page = "<!doctype html><html><head><title>bare</title></head><body></body></html>";
 bool reported = false;
 
 void report(GObject* view, GAsyncResult* result, gpointer app) {
@@ -51,14 +56,19 @@ void activate(GtkApplication* app, gpointer) {
   g_signal_connect(view, "load-changed", G_CALLBACK(load_changed), app);
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
   gtk_window_present(GTK_WINDOW(window));
-  webkit_web_view_load_html(view, "<!doctype html><html><head><title>bare</title></head><body></body></html>",
-                            "about:blank");
+  webkit_web_view_load_html(view, page.c_str(), "about:blank");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) linger_ms = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
+  if (argc > 2) {
+    std::ifstream in(argv[2]);
+    std::stringstream text;
+    text << in.rdbuf();
+    page = text.str();
+  }
   GtkApplication* app = gtk_application_new("app.morvelta.bench.bare", G_APPLICATION_NON_UNIQUE);
   g_signal_connect(app, "activate", G_CALLBACK(activate), nullptr);
   int status = g_application_run(G_APPLICATION(app), 0, nullptr);
