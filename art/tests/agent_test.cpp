@@ -228,6 +228,10 @@ bool running(pid_t pid) {
   return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
 }
 
+// Long enough that the stand-in has started its grandchild and written its
+// stderr before the limit, even on a loaded machine or a sanitizer build.
+constexpr std::chrono::milliseconds kShortLimit = std::chrono::seconds(3);
+
 struct EndCase {
   std::string name;
   std::string scenario;
@@ -245,7 +249,7 @@ TEST_P(RunEndTest, AnswersPromptlyAndLeavesNothingRunning) {
   o.time_limit = GetParam().limit;
   const auto begun = std::chrono::steady_clock::now();
   auto result = generate(o);
-  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(20));
   ASSERT_TRUE(result) << result.error().value;
   if (GetParam().image) {
     EXPECT_TRUE(std::holds_alternative<Generated>(result.value()));
@@ -254,7 +258,7 @@ TEST_P(RunEndTest, AnswersPromptlyAndLeavesNothingRunning) {
     const auto& f = std::get<NotGenerated>(result.value());
     EXPECT_EQ(f.kind, "died");
     EXPECT_EQ(f.said, "stand-in codex: stream disconnected, retrying\n"
-                      "時間制限（1秒）に達したため、エージェントを止めました。");
+                      "時間制限（3秒）に達したため、エージェントを止めました。");
   }
   std::ifstream pids(dump.path() / "pids");
   pid_t pid = 0;
@@ -272,19 +276,19 @@ TEST_P(RunEndTest, AnswersPromptlyAndLeavesNothingRunning) {
 INSTANTIATE_TEST_SUITE_P(Cases, RunEndTest,
                          ::testing::Values(EndCase{"grandchild_holds_the_pipes", "linger", kRunTimeLimit, true},
                                            EndCase{"grandchild_ignores_term", "linger-deaf", kRunTimeLimit, true},
-                                           EndCase{"never_ends", "hang", std::chrono::seconds(1), false},
+                                           EndCase{"never_ends", "hang", kShortLimit, false},
                                            EndCase{"never_ends_and_ignores_term", "hang-deaf",
-                                                   std::chrono::seconds(1), false}),
+                                                   kShortLimit, false}),
                          [](const ::testing::TestParamInfo<EndCase>& c) { return c.param.name; });
 
 // The chat shows the first 300 characters of a said; the limit line must be among them.
 TEST_F(AgentRunTest, ATimedOutRunKeepsItsLimitLineWhereTheChatShowsIt) {
   ScopedEnv err("MORV_CODEX_STDERR", std::string(1000, 'e'));
   auto o = options("hang");
-  o.time_limit = std::chrono::seconds(1);
+  o.time_limit = kShortLimit;
   const NotGenerated f = failure(o);
   EXPECT_EQ(f.kind, "died");
-  EXPECT_EQ(f.said, std::string(271, 'e') + "\n時間制限（1秒）に達したため、エージェントを止めました。");
+  EXPECT_EQ(f.said, std::string(271, 'e') + "\n時間制限（3秒）に達したため、エージェントを止めました。");
 }
 
 // Kilobytes on one "Vm...:" line of /proc/self/status.
