@@ -5,10 +5,11 @@
 // studio's own page as it is shown (its markup and style sheets, no script).
 // Usage: node bench/host/run.mjs [build dir] [rounds]
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { descendants } from '../../testing/processes.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const build = resolve(process.argv[2] ?? join(here, '..', '..', 'build'));
@@ -47,23 +48,6 @@ function startXvfb() {
     xvfb.on('exit', (code) => fail(new Error(`Xvfb ended with ${code}`)));
     setTimeout(() => fail(new Error('Xvfb did not start')), 15000);
   });
-}
-
-// The process and every descendant (the WebKit web and network processes).
-function tree(pid) {
-  const parents = new Map();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch { /* ended meanwhile */ }
-  }
-  const found = [pid];
-  for (let i = 0; i < found.length; i += 1) {
-    for (const [child, parent] of parents) if (parent === found[i]) found.push(child);
-  }
-  return found;
 }
 
 function alive(pid) {
@@ -146,7 +130,7 @@ async function measure(kind, display) {
       measured = { firstScriptMs: probe.start - startedAt, scriptsRanMs: probe.ready - startedAt };
       if (probe.page && kind === 'studio') writeFileSync(pageFile, probe.page);
       setTimeout(() => {
-        pids = tree(child.pid);
+        pids = [child.pid, ...descendants(child.pid)];
         measured.byProcessMiB = memory(pids);
         measured.pssMiB = Object.entries(measured.byProcessMiB)
           .filter(([name]) => !name.startsWith('web: ')).reduce((sum, [, mib]) => sum + mib, 0);

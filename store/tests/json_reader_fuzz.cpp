@@ -1,28 +1,10 @@
 // Fuzz: whatever the fast reader accepts, the general reader reads as the same
 // value with the same number types; anything else it leaves alone.
 #include "store/detail/json_reader.hpp"
+#include "store/tests/same_json.hpp"
 #include "testing/fuzz.hpp"
 
-namespace {
-
 using Json = nlohmann::json;
-
-bool same(const Json& a, const Json& b) {
-  if (a.type() != b.type() || a != b) return false;
-  if (a.is_array()) {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (!same(a[i], b[i])) return false;
-    }
-  }
-  if (a.is_object()) {
-    for (auto it = a.begin(); it != a.end(); ++it) {
-      if (!same(it.value(), b.at(it.key()))) return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> corpus{
@@ -37,6 +19,6 @@ int main(int argc, char** argv) {
     const auto fast = morv::json_reader::read(text);
     if (!fast) return true;
     const Json general = Json::parse(text, nullptr, false);
-    return !general.is_discarded() && same(*fast, general);
+    return !general.is_discarded() && morv::testing::same_json(*fast, general);
   });
 }

@@ -1,26 +1,11 @@
 #include "store/detail/json_reader.hpp"
+#include "store/tests/same_json.hpp"
 #include "store/tests/support.hpp"
 
 #include <gtest/gtest.h>
 
 namespace morv {
 namespace {
-
-// Equal values with equal number types at every depth.
-bool same(const Json& a, const Json& b) {
-  if (a.type() != b.type() || a != b) return false;
-  if (a.is_array()) {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-      if (!same(a[i], b[i])) return false;
-    }
-  }
-  if (a.is_object()) {
-    for (auto it = a.begin(); it != a.end(); ++it) {
-      if (!same(it.value(), b.at(it.key()))) return false;
-    }
-  }
-  return true;
-}
 
 struct TextCase {
   const char* name;
@@ -34,7 +19,7 @@ class ReadHere : public ::testing::TestWithParam<TextCase> {};
 TEST_P(ReadHere, GivesWhatTheGeneralReaderGives) {
   const auto fast = json_reader::read(GetParam().text);
   ASSERT_TRUE(fast.has_value());
-  EXPECT_TRUE(same(*fast, Json::parse(GetParam().text))) << fast->dump();
+  EXPECT_TRUE(testing::same_json(*fast, Json::parse(GetParam().text))) << fast->dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,6 +15,7 @@ import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import { inkedEdges, pdfPages, pressPrint } from './press_print.mjs';
 import { pressKey, rightClick, runLive, screenshot, sleep, studioWindow } from './live.mjs';
+import { descendants } from '../../../testing/processes.mjs';
 
 const [probeBin, appBin, scripts, standInDir] = process.argv.slice(2);
 const root = mkdtempSync(join(tmpdir(), 'morv-desktop-'));
@@ -120,23 +121,6 @@ function running(pid) {
   } catch {
     return false;
   }
-}
-
-// Every process below `pid` (the WebKit helpers, the agent).
-function descendants(pid) {
-  const parents = new Map();
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch { /* ended meanwhile */ }
-  }
-  const found = [pid];
-  for (let i = 0; i < found.length; i += 1) {
-    for (const [child, parent] of parents) if (parent === found[i]) found.push(child);
-  }
-  return found.slice(1);
 }
 
 // A private session bus, on which the application registers its name.
