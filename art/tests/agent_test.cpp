@@ -228,6 +228,16 @@ bool running(pid_t pid) {
   return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
 }
 
+// A KILL sent to the group is delivered, but the kernel may take a moment to
+// tear the process down; it must be gone well within a second.
+bool ends_soon(pid_t pid) {
+  for (int i = 0; i < 100; ++i) {
+    if (!running(pid)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 // Long enough that the stand-in has started its grandchild and written its
 // stderr before the limit, even on a loaded machine or a sanitizer build.
 constexpr std::chrono::milliseconds kShortLimit = std::chrono::seconds(3);
@@ -265,7 +275,7 @@ TEST_P(RunEndTest, AnswersPromptlyAndLeavesNothingRunning) {
   int seen = 0;
   while (pids >> pid) {
     ++seen;
-    EXPECT_FALSE(running(pid)) << pid;
+    EXPECT_TRUE(ends_soon(pid)) << pid;
   }
   EXPECT_EQ(seen, 2);
   errno = 0;
