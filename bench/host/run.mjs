@@ -22,7 +22,7 @@ const pageFile = join(scratch, 'studio-page.html');
 const programs = {
   bare: [join(build, 'bench/host/morv_bench_bare_window'), [lingerMs]],
   page: [join(build, 'bench/host/morv_bench_bare_window'), [lingerMs, pageFile]],
-  studio: [join(build, 'src/tests/desktop/morv_desktop_probe'), [join(here, 'times.js'), lingerMs]],
+  studio: [join(build, 'window/tests/desktop/morv_desktop_probe'), [join(here, 'times.js'), lingerMs]],
 };
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));

@@ -1,0 +1,89 @@
+#include "host/args.hpp"
+
+#include <cmath>
+#include <sstream>
+
+namespace morv {
+
+namespace {
+
+std::string type_of(const Json& value) { return value.type_name(); }
+
+std::string number_text(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+}  // namespace
+
+const Json* Args::member(const char* key) const {
+  if (!object_.is_object()) return nullptr;
+  auto it = object_.find(key);
+  return it == object_.end() ? nullptr : &*it;
+}
+
+Failure Args::invalid(std::string_view key, std::string_view why) const {
+  return Failure::text("コマンド " + std::string(command_) + " の引数 " + std::string(key) +
+                       " を読めない: " + std::string(why));
+}
+
+Result<std::string> Args::text(const char* key) const {
+  const Json* value = member(key);
+  if (!value) return invalid(key, "ない");
+  if (!value->is_string()) return invalid(key, "文字列でない（" + type_of(*value) + "）");
+  return value->get<std::string>();
+}
+
+Result<std::optional<std::string>> Args::optional_text(const char* key) const {
+  const Json* value = member(key);
+  if (!value || value->is_null()) return std::optional<std::string>{};
+  if (!value->is_string()) return invalid(key, "文字列でも null でもない（" + type_of(*value) + "）");
+  return std::optional<std::string>(value->get<std::string>());
+}
+
+Result<std::vector<std::string>> Args::texts(const char* key) const {
+  auto list = array(key);
+  if (!list) return list.error();
+  std::vector<std::string> out;
+  for (const auto& item : *list.value()) {
+    if (!item.is_string()) return invalid(key, "文字列でない要素がある（" + type_of(item) + "）");
+    out.push_back(item.get<std::string>());
+  }
+  return out;
+}
+
+Result<const Json*> Args::array(const char* key) const {
+  const Json* value = member(key);
+  if (!value) return invalid(key, "ない");
+  if (!value->is_array()) return invalid(key, "配列でない（" + type_of(*value) + "）");
+  return value;
+}
+
+Result<std::int64_t> Args::integer(const char* key) const {
+  const Json* value = member(key);
+  if (!value) return invalid(key, "ない");
+  if (!value->is_number_integer()) return invalid(key, "整数でない（" + type_of(*value) + "）");
+  return value->get<std::int64_t>();
+}
+
+Result<std::optional<double>> Args::optional_number(const char* key, double low, double high) const {
+  const Json* value = member(key);
+  if (!value || value->is_null()) return std::optional<double>{};
+  const auto range = number_text(low) + " から " + number_text(high) + " まで";
+  if (!value->is_number()) return invalid(key, range + "の数でない（" + type_of(*value) + "）");
+  const double number = value->get<double>();
+  if (!std::isfinite(number) || number < low || number > high) return invalid(key, range + "の数でない");
+  return std::optional<double>(number);
+}
+
+std::string not_found_text(std::string_view command) {
+  return "コマンドが見つからない: " + std::string(command);
+}
+
+std::string missing_state_text(std::string_view command, std::string_view state) {
+  return "コマンド " + std::string(command) + " に必要な状態 " + std::string(state) +
+         " が登録されていない";
+}
+
+}  // namespace morv

@@ -1,0 +1,88 @@
+#include "host/bridge.hpp"
+
+#include "host/args.hpp"
+#include "host/envelope.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+namespace morv {
+
+namespace {
+
+bool starts_with_ci(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+// How deep arrays and objects nest in `text`, read without recursion; stops
+// counting once past `limit`. Brackets inside strings do not count.
+std::size_t nesting_depth(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  std::size_t deepest = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size() && deepest <= limit; ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
+
+void Bridge::handle(std::string_view message, std::function<void(std::string)> send) {
+  auto answer = [send](const Result<Answer>& result) { send(envelope(result)); };
+
+  // Deep nesting would overflow the stack in the parser's callers; no call the
+  // page makes comes close to this.
+  if (nesting_depth(message, kMaxMessageDepth) > kMaxMessageDepth) {
+    return answer(Failure::text("呼び出しを読めない: 入れ子が " + std::to_string(kMaxMessageDepth) +
+                                " 段より深い"));
+  }
+  Json call = Json::parse(message, nullptr, false);
+  if (call.is_discarded() || !call.is_object() || !call.contains("cmd") || !call["cmd"].is_string()) {
+    return answer(Failure::text("呼び出しを読めない: {\"cmd\":…,\"args\":…} の形でない"));
+  }
+  const auto name = call["cmd"].get<std::string>();
+  // Moved out, never copied: the arguments are read in place from here on.
+  Json args = Json::object();
+  if (auto found = call.find("args"); found != call.end() && !found->is_null()) args = std::move(*found);
+  if (!args.is_object()) return answer(Args(name, args).invalid("args", "オブジェクトでない"));
+
+  dispatch(name, args, CommandContext{state_, worker_, &config_},
+           [answer](Result<Answer> result) { answer(result); });
+}
+
+bool is_app_uri(std::string_view uri, std::string_view origin) {
+  return uri.substr(0, origin.size()) == origin;
+}
+
+Navigation judge_navigation(std::string_view uri, std::string_view origin, bool followed_link) {
+  if (is_app_uri(uri, origin)) return Navigation::allow;
+  // about:blank and about:srcdoc frames take their parent's origin.
+  if (uri == "about:blank" || uri == "about:srcdoc") return Navigation::allow;
+  if (followed_link && (starts_with_ci(uri, "https://") || starts_with_ci(uri, "http://"))) {
+    return Navigation::open_outside;
+  }
+  return Navigation::refuse;
+}
+
+std::string refused_origin_text(std::string_view uri) {
+  return "このページからは呼び出せない: " + std::string(uri);
+}
+
+}  // namespace morv

@@ -1,0 +1,41 @@
+#pragma once
+// The host's end of the page bridge: one message text in, one reply envelope
+// out. Platform-neutral; the window layer only moves the texts.
+#include "host/command_table.hpp"
+#include "host/config.hpp"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace morv {
+
+// Calls nested deeper than this are refused before they are parsed.
+inline constexpr std::size_t kMaxMessageDepth = 256;
+
+class Bridge {
+ public:
+  Bridge(const AppConfig& config, const StateRegistry& state, Worker& worker)
+      : config_(config), state_(state), worker_(worker) {}
+
+  // `send` gets the envelope text exactly once, now or later on the main thread.
+  void handle(std::string_view message, std::function<void(std::string)> send);
+
+ private:
+  const AppConfig& config_;
+  const StateRegistry& state_;
+  Worker& worker_;
+};
+
+// True when `uri` is a document of the app's own origin ("scheme://host/…").
+bool is_app_uri(std::string_view uri, std::string_view origin);
+
+enum class Navigation { allow, open_outside, refuse };
+
+// Where a navigation of the window may go: its own origin, an empty frame, or,
+// for a link the author followed, the system browser; nowhere else.
+Navigation judge_navigation(std::string_view uri, std::string_view origin, bool followed_link);
+
+std::string refused_origin_text(std::string_view uri);
+
+}  // namespace morv

@@ -1,0 +1,242 @@
+#include "host/command_table.hpp"
+
+#include "host/commands/art.hpp"
+#include "host/commands/events.hpp"
+#include "host/commands/updater.hpp"
+#include "host/args.hpp"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace morv {
+
+namespace {
+
+// The state record a command takes, or the rejection naming it.
+template <class T>
+Result<T*> need(const CommandContext& context, std::string_view command, std::string_view state) {
+  if (T* value = context.state.find<T>()) return value;
+  return Failure::text(missing_state_text(command, state));
+}
+
+Result<updater::Updater*> need_updater(const CommandContext& context) {
+  if (auto* value = context.state.find<updater::Updater>()) return value;
+  return Failure::text(commands::no_updater_text());
+}
+
+using Run = void (*)(std::string_view name, const Args& args, CommandContext& context, Respond& reply);
+
+struct Command {
+  std::string_view name;
+  Run run;
+  bool shell_operation = false;  // served only when the allow-list grants it
+};
+
+void work_ids(std::string_view name, const Args&, CommandContext& context, Respond& reply) {
+  auto store = need<SqliteEventStore>(context, name, "store");
+  if (!store) return reply(store.error());
+  reply(commands::work_ids(*store.value()));
+}
+
+void art_read(std::string_view name, const Args& args, CommandContext& context, Respond& reply) {
+  auto paths = need<ArtPaths>(context, name, "paths");
+  if (!paths) return reply(paths.error());
+  auto sha256 = args.text("sha256");
+  if (!sha256) return reply(sha256.error());
+  reply(commands::art_read(sha256.value(), *paths.value()));
+}
+
+void store_path(std::string_view name, const Args&, CommandContext& context, Respond& reply) {
+  auto path = need<StorePath>(context, name, "path");
+  if (!path) return reply(path.error());
+  reply(commands::store_path(*path.value()));
+}
+
+void events_load(std::string_view name, const Args& args, CommandContext& context, Respond& reply) {
+  auto store = need<SqliteEventStore>(context, name, "store");
+  if (!store) return reply(store.error());
+  auto work_id = args.text("workId");
+  if (!work_id) return reply(work_id.error());
+  reply(commands::events_load(*store.value(), work_id.value()));
+}
+
+Result<commands::GenerateArgs> generate_args(const Args& args) {
+  auto prompt = args.text("prompt");
+  if (!prompt) return prompt.error();
+  auto mark = args.text("mark");
+  if (!mark) return mark.error();
+  auto model = args.optional_text("model");
+  if (!model) return model.error();
+  auto refs = args.texts("refs");
+  if (!refs) return refs.error();
+  return commands::GenerateArgs{std::move(prompt).value(), std::move(mark).value(), std::move(model).value(),
+                                std::move(refs).value()};
+}
+
+void art_generate(std::string_view name, const Args& args, CommandContext& context, Respond& reply) {
+  auto paths = need<ArtPaths>(context, name, "paths");
+  if (!paths) return reply(paths.error());
+  // Read here so that a bad call is rejected before a worker is taken.
+  auto request = generate_args(args);
+  if (!request) return reply(request.error());
+
+  // The worker carries JSON values, so the outcome's text crosses back inside a
+  // JSON string and leaves the table as written.
+  context.worker.spawn(
+      [request = std::move(request).value(), art_paths = *paths.value()]() -> Result<Json> {
+        auto outcome = commands::art_generate(request, art_paths);
+        if (!outcome) return outcome.error();
+        return Json(std::move(outcome.value().text));
+      },
+      [reply](Result<Json> answer) {
+        if (answer.ok() && answer.value().is_string()) {
+          return reply(Answer(JsonText{std::move(answer.value().get_ref<std::string&>())}));
+        }
+        reply(std::move(answer));
+      });
+}
+
+void events_append(std::string_view name, const Args& args, CommandContext& context, Respond& reply) {
+  auto store = need<SqliteEventStore>(context, name, "store");
+  if (!store) return reply(store.error());
+  auto list = args.array("events");
+  if (!list) return reply(list.error());
+  auto events = events_from_json(*list.value());
+  if (!events) return reply(args.invalid("events", events.error().message));
+  reply(commands::events_append(*store.value(), std::move(events).value()));
+}
+
+void art_available(std::string_view, const Args&, CommandContext& context, Respond& reply) {
+  // The probe never rejects: any failure of it means "not available".
+  context.worker.spawn(
+      []() -> Result<Json> {
+        try {
+          auto answer = commands::art_available();
+          return answer.ok() && answer.value().is_boolean() ? answer.value() : Json(false);
+        } catch (...) {
+          return Json(false);
+        }
+      },
+      [reply](Result<Json> answer) {
+        reply(answer.ok() ? std::move(answer) : Result<Json>(Json(false)));
+      });
+}
+
+void events_load_context(std::string_view name, const Args& args, CommandContext& context, Respond& reply) {
+  auto store = need<SqliteEventStore>(context, name, "store");
+  if (!store) return reply(store.error());
+  auto work_id = args.text("workId");
+  if (!work_id) return reply(work_id.error());
+  auto ctx = args.text("context");
+  if (!ctx) return reply(ctx.error());
+  reply(commands::events_load_context(*store.value(), work_id.value(), ctx.value()));
+}
+
+void app_version(std::string_view, const Args&, CommandContext& context, Respond& reply) {
+  reply(Answer(Json(context.config->identity.version)));
+}
+
+void update_check(std::string_view, const Args& args, CommandContext& context, Respond& reply) {
+  auto updater = need_updater(context);
+  if (!updater) return reply(updater.error());
+  using commands::CheckArgs;
+  auto timeout = args.optional_number("timeout", CheckArgs::kMinTimeoutMs, CheckArgs::kMaxTimeoutMs);
+  if (!timeout) return reply(timeout.error());
+  CheckArgs request;
+  if (timeout.value()) request.timeout_ms = static_cast<long>(*timeout.value());
+  context.worker.spawn([updater = updater.value(), request] { return updater->check(request.timeout_ms); },
+                       [reply](Result<Json> answer) { reply(std::move(answer)); });
+}
+
+void update_install(std::string_view, const Args& args, CommandContext& context, Respond& reply) {
+  auto updater = need_updater(context);
+  if (!updater) return reply(updater.error());
+  auto rid = args.integer("rid");
+  if (!rid) return reply(rid.error());
+  context.worker.spawn([updater = updater.value(), rid = rid.value()] { return updater->download_and_install(rid); },
+                       [reply](Result<Json> answer) { reply(std::move(answer)); });
+}
+
+void update_progress(std::string_view, const Args&, CommandContext& context, Respond& reply) {
+  auto updater = need_updater(context);
+  if (!updater) return reply(updater.error());
+  reply(Answer(updater.value()->take_events()));
+}
+
+void process_restart(std::string_view, const Args&, CommandContext& context, Respond& reply) {
+  auto updater = need_updater(context);
+  if (!updater) return reply(updater.error());
+  reply(updater.value()->restart());
+}
+
+constexpr std::array<Command, 13> kCommands{{
+    {"morv_work_ids", work_ids},
+    {"morv_art_read", art_read},
+    {"morv_store_path", store_path},
+    {"morv_events_load", events_load},
+    {"morv_art_generate", art_generate},
+    {"morv_events_append", events_append},
+    {"morv_art_available", art_available},
+    {"morv_events_load_context", events_load_context},
+    {"app_version", app_version, true},
+    {"plugin:updater|check", update_check, true},
+    {"plugin:updater|download_and_install", update_install, true},
+    {"plugin:updater|progress", update_progress, true},
+    {"plugin:process|restart", process_restart, true},
+}};
+
+template <bool shell>
+constexpr auto names_of() {
+  constexpr auto count = std::count_if(kCommands.begin(), kCommands.end(),
+                                       [](const Command& c) { return c.shell_operation == shell; });
+  std::array<std::string_view, count> names{};
+  std::size_t at = 0;
+  for (const auto& command : kCommands) {
+    if (command.shell_operation == shell) names[at++] = command.name;
+  }
+  return names;
+}
+
+constexpr auto kCommandNames = names_of<false>();
+constexpr auto kShellNames = names_of<true>();
+
+const Command* find(std::string_view name, const CommandContext& context) {
+  for (const auto& command : kCommands) {
+    if (command.name != name) continue;
+    if (!command.shell_operation) return &command;
+    if (!context.config) return nullptr;
+    const auto& allowed = context.config->allowed_operations;
+    return std::find(allowed.begin(), allowed.end(), name) != allowed.end() ? &command : nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void dispatch(std::string_view name, const Json& args, CommandContext context, Respond reply) {
+  // The reply is guarded so that an exception thrown after it was sent cannot
+  // answer twice, and one thrown before it still answers.
+  auto replied = std::make_shared<bool>(false);
+  Respond once = [replied, reply = std::move(reply)](Result<Answer> answer) {
+    if (*replied) return;
+    *replied = true;
+    reply(std::move(answer));
+  };
+  try {
+    const Command* command = find(name, context);
+    if (!command) return once(Failure::text(not_found_text(name)));
+    command->run(name, Args(name, args), context, once);
+  } catch (const std::exception& e) {
+    once(Failure::text(std::string(name) + " が失敗した: " + e.what()));
+  } catch (...) {
+    once(Failure::text(std::string(name) + " が失敗した"));
+  }
+}
+
+std::span<const std::string_view> command_names() { return kCommandNames; }
+std::span<const std::string_view> shell_operation_names() { return kShellNames; }
+
+}  // namespace morv

@@ -1,0 +1,46 @@
+#pragma once
+// The one table of everything the page may call: the eight commands and the
+// shell's own operations on the allow-list (the version, the updater's and the
+// restart). Platform-neutral: the window layer hands it a worker that runs
+// blocking jobs off the main thread and delivers their answers back on it.
+#include "host/answer.hpp"
+#include "host/config.hpp"
+#include "host/state.hpp"
+
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace morv {
+
+// Called exactly once per handled call, on the main thread.
+using Reply = std::function<void(Result<Json>)>;
+// A command's reply, which may also be JSON text that goes out as written.
+using Respond = std::function<void(Result<Answer>)>;
+
+class Worker {
+ public:
+  virtual ~Worker() = default;
+  // Runs `job` on a blocking worker thread, then `reply` with its answer on the
+  // main thread. An exception escaping `job` becomes a rejection text.
+  virtual void spawn(std::function<Result<Json>()> job, Reply reply) = 0;
+};
+
+struct CommandContext {
+  const StateRegistry& state;
+  Worker& worker;
+  // Grants the shell's own operations it lists; without it only the eight
+  // commands are served.
+  const AppConfig* config = nullptr;
+};
+
+// Answers every call exactly once, now or later on the main thread: an unknown
+// name (names are compared exactly), bad arguments and thrown exceptions
+// become rejections.
+void dispatch(std::string_view name, const Json& args, CommandContext context, Respond reply);
+
+// The eight commands, and the shell's operations that the allow-list may grant.
+std::span<const std::string_view> command_names();
+std::span<const std::string_view> shell_operation_names();
+
+}  // namespace morv

@@ -1,0 +1,22 @@
+#pragma once
+// Bodies of the event-record commands and the store path: each one store
+// operation, its StoreError turned into the JSON object the page tells by `kind`.
+// Loaded events answer as the store's own text, members in declared order.
+#include "host/places.hpp"
+#include "host/answer.hpp"
+#include "store/event_record.hpp"
+#include "store/sqlite_event_store.hpp"
+
+#include <string>
+#include <vector>
+
+namespace morv::commands {
+
+Result<Json> events_append(SqliteEventStore& store, const std::vector<EventRecord>& events);
+Result<JsonText> events_load(SqliteEventStore& store, const std::string& work_id);
+Result<JsonText> events_load_context(SqliteEventStore& store, const std::string& work_id,
+                                 const std::string& context);
+Result<Json> work_ids(SqliteEventStore& store);
+Result<Json> store_path(const StorePath& path);
+
+}  // namespace morv::commands

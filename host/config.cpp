@@ -1,0 +1,40 @@
+#include "host/config.hpp"
+
+#include "host/build_settings.hpp"
+#include "host/command_table.hpp"
+
+namespace morv {
+
+AppConfig build_config(AssetTable assets) {
+  AppConfig config;
+  config.identity = Identity{
+      .product_name = "morvelta",
+      .version = build_settings::version,
+      .identifier = "app.morvelta.desktop",
+      .package_name = "morvelta-desktop",
+      .description = "morvelta デスクトップ版（Q1.9 の殻）",
+      .authors = {"morvelta developers"},
+  };
+  config.window = WindowConfig{
+      .label = "main",
+      .url = "index.html",
+      .title = "morvelta",
+      .width = 1320,
+      .height = 860,
+      .min_width = 900,
+      .min_height = 600,
+      .icon_name = "app.morvelta.desktop",
+  };
+  // The version, the updater's check and install and the process restart.
+  for (auto name : shell_operation_names()) config.allowed_operations.emplace_back(name);
+  config.update = UpdateChannel{
+      .endpoint = build_settings::update_endpoint,
+      .pubkey = build_settings::update_pubkey,
+  };
+  config.scheme = "morvelta-app";
+  config.origin = "morvelta-app://app/";
+  config.assets = assets;
+  return config;
+}
+
+}  // namespace morv

@@ -1,0 +1,62 @@
+#include "host/setup.hpp"
+
+#include "store/sqlite_event_store.hpp"
+#include "store/store_error.hpp"
+
+#include <glib.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace morv {
+
+PathResolver system_paths() {
+  return PathResolver{
+      .user_data_dir = []() -> std::optional<std::filesystem::path> {
+        const char* dir = g_get_user_data_dir();
+        if (!dir || !*dir) return std::nullopt;
+        return std::filesystem::path(dir);
+      },
+      .home_dir = []() -> std::optional<std::filesystem::path> {
+        const char* dir = g_get_home_dir();
+        if (!dir || !*dir) return std::nullopt;
+        return std::filesystem::path(dir);
+      },
+  };
+}
+
+std::optional<std::string> make_private_dir(const std::filesystem::path& dir) {
+  if (g_mkdir_with_parents(dir.c_str(), 0700) != 0) {
+    int error = errno;
+    return "フォルダ " + dir.string() + " を作れない: " + std::strerror(error);
+  }
+  return std::nullopt;
+}
+
+std::optional<AppPlaces> resolve_places(const std::string& identifier, const PathResolver& resolver) {
+  auto base = resolver.user_data_dir();
+  if (!base) return std::nullopt;
+  return app_places(*base / identifier, resolver.home_dir());
+}
+
+std::optional<std::string> run_setup(const std::string& identifier, const PathResolver& resolver,
+                                     StateRegistry& state) {
+  const auto places = resolve_places(identifier, resolver);
+  if (!places) return std::string(kNoDataDirText);
+  return run_setup(*places, state);
+}
+
+std::optional<std::string> run_setup(const AppPlaces& places, StateRegistry& state) {
+  if (auto error = make_private_dir(places.data_dir)) return error;
+
+  auto store = SqliteEventStore::open(places.store_path.string());
+  if (!store) return store_error_text(store.error());
+  state.manage(std::make_shared<SqliteEventStore>(std::move(store).value()));
+  state.manage(StorePath{places.store_path});
+
+  if (auto error = make_private_dir(places.art.art_dir)) return error;
+  state.manage(places.art);
+  return std::nullopt;
+}
+
+}  // namespace morv

@@ -1,0 +1,42 @@
+#pragma once
+// The set-up hook: makes the application's directories, opens the event store
+// and registers the state records every command relies on. Runs once, on the
+// main thread, before any command is served.
+#include "host/places.hpp"
+#include "host/state.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace morv {
+
+// The per-user directories the operating system knows of.
+struct PathResolver {
+  // The base for application data (the identifier is joined to it); nothing
+  // when it cannot be determined.
+  std::function<std::optional<std::filesystem::path>()> user_data_dir;
+  std::function<std::optional<std::filesystem::path>()> home_dir;
+};
+
+// GLib's answers: the XDG data directory and the home directory.
+PathResolver system_paths();
+
+inline constexpr const char* kNoDataDirText = "アプリのデータフォルダが分からない";
+
+// The application's places under the user's data directory (the identifier
+// joined to it); nothing when that directory cannot be determined.
+std::optional<AppPlaces> resolve_places(const std::string& identifier, const PathResolver& resolver);
+
+// Nothing on success, else the failing step's text. Records registered before
+// a failing step stay; the program ends anyway.
+std::optional<std::string> run_setup(const AppPlaces& places, StateRegistry& state);
+std::optional<std::string> run_setup(const std::string& identifier, const PathResolver& resolver,
+                                     StateRegistry& state);
+
+// Creates `dir` and its missing parents, private to the user; an existing
+// directory counts as success. Nothing, or the error text.
+std::optional<std::string> make_private_dir(const std::filesystem::path& dir);
+
+}  // namespace morv

@@ -1,0 +1,142 @@
+// The set-up hook on real directories: places, modes, the store and the records.
+#include "host/setup.hpp"
+
+#include "host/tests/support.hpp"
+#include "store/sqlite_event_store.hpp"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+namespace morv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// user_version and the names of the tables, read without writing.
+std::string schema_of(const fs::path& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::string out;
+  sqlite3_exec(
+      db, "SELECT 'v' || user_version FROM pragma_user_version UNION ALL SELECT name FROM sqlite_master ORDER BY 1",
+      [](void* text, int, char** values, char**) {
+        *static_cast<std::string*>(text) += std::string(values[0]) + ";";
+        return 0;
+      },
+      &out, nullptr);
+  sqlite3_close(db);
+  return out;
+}
+
+unsigned mode_of(const fs::path& path) {
+  struct stat info {};
+  stat(path.c_str(), &info);
+  return info.st_mode & 0777;
+}
+
+class Setup : public ::testing::Test {
+ protected:
+  PathResolver resolver(std::optional<fs::path> home) const {
+    auto base = dir.path() / "share";
+    return PathResolver{[base] { return std::optional<fs::path>(base); }, [home] { return home; }};
+  }
+  fs::path data_dir() const { return dir.path() / "share" / "app.morvelta.desktop"; }
+
+  testing::TempDir dir;
+  StateRegistry state;
+};
+
+TEST_F(Setup, FreshStartMakesThePlacesAndRegistersTheRecords) {
+  auto home = dir.path() / "home";
+  ASSERT_EQ(run_setup("app.morvelta.desktop", resolver(home), state), std::nullopt);
+
+  EXPECT_TRUE(fs::is_directory(data_dir()));
+  EXPECT_EQ(mode_of(data_dir()), 0700u);
+  EXPECT_TRUE(fs::is_regular_file(data_dir() / "events.sqlite3"));
+  EXPECT_TRUE(fs::is_directory(data_dir() / "art"));
+  ASSERT_NE(state.find<SqliteEventStore>(), nullptr);
+  ASSERT_NE(state.find<StorePath>(), nullptr);
+  EXPECT_EQ(state.find<StorePath>()->path, data_dir() / "events.sqlite3");
+  const ArtPaths* art = state.find<ArtPaths>();
+  ASSERT_NE(art, nullptr);
+  EXPECT_EQ(art->art_dir, data_dir() / "art");
+  EXPECT_EQ(art->sessions_dir, home / ".codex" / "sessions");
+  EXPECT_EQ(art->work_dir, home / ".codex" / "morvelta-work");
+  // The agent's own folders are left for the agent run to meet.
+  EXPECT_FALSE(fs::exists(home));
+}
+
+TEST_F(Setup, SecondStartKeepsWhatIsThere) {
+  ASSERT_EQ(run_setup("app.morvelta.desktop", resolver(std::nullopt), state), std::nullopt);
+  ASSERT_TRUE(state.find<SqliteEventStore>()->append({EventRecord{.id = "e1", .work_id = "w1", .context = "check",
+                                                                  .type = "t", .schema_version = 1,
+                                                                  .at = "2026-12-16T10:00:00.000Z",
+                                                                  .causation_id = std::nullopt,
+                                                                  .actor = Actor::user(), .payload = Json(1)}}));
+  std::ofstream(data_dir() / "art" / "kept.png") << "png";
+
+  StateRegistry again;
+  ASSERT_EQ(run_setup("app.morvelta.desktop", resolver(std::nullopt), again), std::nullopt);
+  auto events = again.find<SqliteEventStore>()->load("w1");
+  ASSERT_TRUE(events.ok());
+  EXPECT_EQ(events.value().size(), 1u);
+  EXPECT_TRUE(fs::exists(data_dir() / "art" / "kept.png"));
+}
+
+TEST_F(Setup, WithoutAHomeTheAgentsHomeIsInTheDataDirectory) {
+  ASSERT_EQ(run_setup("app.morvelta.desktop", resolver(std::nullopt), state), std::nullopt);
+  EXPECT_EQ(state.find<ArtPaths>()->sessions_dir, data_dir() / "codex" / "sessions");
+  EXPECT_EQ(state.find<ArtPaths>()->work_dir, data_dir() / "codex" / "morvelta-work");
+  EXPECT_FALSE(fs::exists(data_dir() / "codex"));
+}
+
+TEST_F(Setup, AnotherIdentifierStartsEmpty) {
+  ASSERT_EQ(run_setup("app.other", resolver(std::nullopt), state), std::nullopt);
+  EXPECT_EQ(state.find<StorePath>()->path, dir.path() / "share" / "app.other" / "events.sqlite3");
+}
+
+TEST_F(Setup, NewerDatabaseIsRefusedAndLeftAsItWas) {
+  fs::create_directories(data_dir());
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((data_dir() / "events.sqlite3").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (x); PRAGMA user_version = 2;", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_EQ(schema_of(data_dir() / "events.sqlite3"), "t;v2;");
+
+  auto error = run_setup("app.morvelta.desktop", resolver(std::nullopt), state);
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("user_version=2 > 1"), std::string::npos) << *error;
+  EXPECT_EQ(schema_of(data_dir() / "events.sqlite3"), "t;v2;");
+  EXPECT_EQ(state.find<SqliteEventStore>(), nullptr);
+  EXPECT_FALSE(fs::exists(data_dir() / "art"));
+}
+
+TEST_F(Setup, AFileNamedArtFailsAfterTheStoreIsOpen) {
+  fs::create_directories(data_dir());
+  std::ofstream(data_dir() / "art") << "not a folder";
+  auto error = run_setup("app.morvelta.desktop", resolver(std::nullopt), state);
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("art"), std::string::npos) << *error;
+  EXPECT_NE(state.find<SqliteEventStore>(), nullptr);
+  EXPECT_EQ(state.find<ArtPaths>(), nullptr);
+}
+
+TEST_F(Setup, UnknownDataDirectoryFailsFirst) {
+  PathResolver none{[] { return std::optional<fs::path>(); }, [] { return std::optional<fs::path>(); }};
+  auto error = run_setup("app.morvelta.desktop", none, state);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(state.find<StorePath>(), nullptr);
+}
+
+TEST(StateRegistry, KeepsTheFirstValueOfAType) {
+  StateRegistry state;
+  EXPECT_TRUE(state.manage(StorePath{"/a"}));
+  EXPECT_FALSE(state.manage(StorePath{"/b"}));
+  EXPECT_EQ(state.find<StorePath>()->path, "/a");
+  EXPECT_EQ(state.find<ArtPaths>(), nullptr);
+}
+
+}  // namespace
+}  // namespace morv

@@ -1,0 +1,115 @@
+// The updater's operations as the page reaches them through the bridge.
+#include "host/bridge.hpp"
+#include "host/tests/support.hpp"
+#include "updater/updater.hpp"
+#include "testing/test_server.hpp"
+
+namespace morv::updater {
+namespace {
+
+class UpdaterOperations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    state.manage(std::make_shared<Updater>(Settings{
+        .endpoint = server.url("/api/app/update/{{target}}/{{arch}}/{{current_version}}"),
+        .pubkey = config.update.pubkey,
+        .current_version = "0.1.2",
+        .target = "linux",
+        .arch = "x86_64",
+        .executable = "/nonexistent/morvelta",
+        .max_package_bytes = 1024,
+        .restart = [](const std::filesystem::path&) { return Result<void, std::string>("no exec in tests"); },
+    }));
+  }
+
+  // One call through the bridge, its parsed envelope.
+  Json call(const std::string& name, const Json& args = Json::object()) {
+    std::string text;
+    int replies = 0;
+    bridge.handle(Json{{"cmd", name}, {"args", args}}.dump(), [&](std::string reply) {
+      ++replies;
+      text = std::move(reply);
+    });
+    EXPECT_EQ(replies, 1) << name;
+    return Json::parse(text);
+  }
+
+  testing::TestServer server;
+  AppConfig config = build_config({});
+  StateRegistry state;
+  morv::testing::InlineWorker worker;
+  Bridge bridge{config, state, worker};
+};
+
+TEST_F(UpdaterOperations, AreOnTheAllowListBesideTheVersion) {
+  const auto names = shell_operation_names();
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()),
+            (std::vector<std::string>{"app_version", "plugin:updater|check", "plugin:updater|download_and_install",
+                                      "plugin:updater|progress", "plugin:process|restart"}));
+  EXPECT_EQ(config.allowed_operations, std::vector<std::string>(names.begin(), names.end()));
+}
+
+TEST_F(UpdaterOperations, CheckRunsOnTheWorkerAndAnswersNullWhenCurrent) {
+  server.answer("/api/app/update/linux/x86_64/0.1.2", testing::Answer{204, "", true});
+  EXPECT_EQ(call("plugin:updater|check", {{"timeout", 20000}}), (Json{{"ok", true}, {"value", nullptr}}));
+  EXPECT_EQ(worker.spawned, 1);
+}
+
+TEST_F(UpdaterOperations, ProgressAnswersTheQueuedEvents) {
+  EXPECT_EQ(call("plugin:updater|progress"), (Json{{"ok", true}, {"value", Json::array()}}));
+}
+
+struct Refused {
+  const char* name;
+  Json args;
+  const char* says;
+};
+
+class UpdaterOperationRefusals : public UpdaterOperations, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(UpdaterOperationRefusals, AnswerWithAText) {
+  auto reply = call(GetParam().name, GetParam().args);
+  EXPECT_EQ(reply["ok"], false);
+  ASSERT_TRUE(reply["error"].is_string()) << reply;
+  EXPECT_NE(reply["error"].get<std::string>().find(GetParam().says), std::string::npos) << reply;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UpdaterOperationRefusals,
+    ::testing::Values(Refused{"plugin:updater|check", {{"timeout", "soon"}}, "timeout"},
+                      Refused{"plugin:updater|check", {{"timeout", -1}}, "timeout"},
+                      // Below 1 ms curl would wait without limit; past the range a conversion overflows.
+                      Refused{"plugin:updater|check", {{"timeout", 0.5}}, "timeout"},
+                      Refused{"plugin:updater|check", {{"timeout", 0}}, "timeout"},
+                      Refused{"plugin:updater|check", {{"timeout", 600001}}, "timeout"},
+                      Refused{"plugin:updater|check", {{"timeout", 1e300}}, "timeout"},
+                      Refused{"plugin:updater|download_and_install", Json::object(), "rid"},
+                      Refused{"plugin:updater|download_and_install", {{"rid", 3}}, "見つかっていない"},
+                      Refused{"plugin:process|restart", Json::object(), "/nonexistent/morvelta"},
+                      Refused{"plugin:process|exit", Json::object(), "plugin:process|exit"},
+                      Refused{"plugin:updater|download", Json::object(), "plugin:updater|download"}));
+
+TEST_F(UpdaterOperations, TimeoutsWithinTheRangeReachTheWorker) {
+  server.answer("/api/app/update/linux/x86_64/0.1.2", testing::Answer{204, "", true});
+  // The shortest may run out on the way; what matters is that the argument passed.
+  for (const Json& timeout : {Json(1), Json(2.5), Json(600000), Json(nullptr)}) {
+    auto reply = call("plugin:updater|check", {{"timeout", timeout}});
+    EXPECT_EQ(reply.dump().find("引数"), std::string::npos) << timeout << " " << reply;
+  }
+  EXPECT_EQ(worker.spawned, 4);
+}
+
+TEST(UpdaterOperationsWithoutUpdater, SayThereIsNone) {
+  AppConfig config = build_config({});
+  StateRegistry state;
+  morv::testing::InlineWorker worker;
+  for (auto name : {"plugin:updater|check", "plugin:updater|progress", "plugin:process|restart"}) {
+    auto result = morv::testing::call(state, worker, name, Json::object(), &config);
+    ASSERT_FALSE(result.ok()) << name;
+    EXPECT_EQ(result.error(), "更新の仕組みが用意されていない");
+  }
+  EXPECT_EQ(worker.spawned, 0);
+}
+
+}  // namespace
+}  // namespace morv::updater

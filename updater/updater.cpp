@@ -1,0 +1,187 @@
+#include "updater/updater.hpp"
+
+#include "updater/http.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace morv::updater {
+
+namespace {
+
+constexpr std::size_t kMaxManifestBytes = 1 << 20;
+
+// Resets the install flag however the install ends.
+struct InstallingFlag {
+  std::mutex& mutex;
+  bool& flag;
+  ~InstallingFlag() {
+    std::lock_guard lock(mutex);
+    flag = false;
+  }
+};
+
+}  // namespace
+
+Updater::Updater(Settings settings) : settings_(std::move(settings)) {
+  if (!settings_.executable.empty()) remove_staged_leftovers(settings_.executable);
+}
+
+Result<Json> Updater::check(long timeout_ms) {
+  auto url = endpoint_url(settings_.endpoint, settings_.target, settings_.arch, settings_.current_version);
+  std::string body;
+  bool too_big = false;
+  HttpOptions options{.timeout_ms = timeout_ms, .on_start = {}, .on_bytes = [&](std::span<const std::uint8_t> bytes) {
+                        if (body.size() + bytes.size() > kMaxManifestBytes) return !(too_big = true);
+                        body.append(bytes.begin(), bytes.end());
+                        return true;
+                      }};
+  auto status = http_get(url, options);
+  if (too_big) return Failure::text("更新情報が大きすぎる");
+  if (!status) return Failure::text(status.error());
+  if (status.value() == 204) {
+    std::lock_guard lock(mutex_);
+    kept_.reset();
+    return Json(nullptr);
+  }
+  if (status.value() != 200) {
+    return Failure::text(url + " が HTTP " + std::to_string(status.value()) + " を返した");
+  }
+  auto manifest = read_manifest(body, settings_.current_version);
+  if (!manifest) return Failure::text(manifest.error());
+
+  auto& release = manifest.value();
+  std::lock_guard lock(mutex_);
+  kept_.reset();
+  if (!release) return Json(nullptr);
+  auto rid = next_rid_++;
+  Json handle{{"rid", rid},
+              {"version", release->version},
+              {"currentVersion", settings_.current_version},
+              {"date", release->date ? Json(*release->date) : Json(nullptr)},
+              {"body", release->notes ? Json(*release->notes) : Json(nullptr)}};
+  kept_.emplace(rid, std::move(*release));
+  return handle;
+}
+
+Result<Json> Updater::download_and_install(std::int64_t rid) {
+  Release release;
+  {
+    std::lock_guard lock(mutex_);
+    if (!kept_ || kept_->first != rid) return Failure::text("この更新は見つかっていない（先に確かめること）");
+    if (installing_) return Failure::text("更新をすでに入れているところ");
+    installing_ = true;
+    release = kept_->second;
+    events_.clear();
+  }
+  InstallingFlag flag{mutex_, installing_};
+  if (auto installed = install(release); !installed) return Failure::text(installed.error());
+  queue(Json{{"event", "Finished"}});
+  std::lock_guard lock(mutex_);
+  if (kept_ && kept_->first == rid) kept_.reset();
+  return Json(nullptr);
+}
+
+Result<void, std::string> Updater::install(const Release& release) {
+  // Both are read before a byte is fetched: a bad key or signature file stops here.
+  auto key = parse_public_key(settings_.pubkey);
+  if (!key) return "組み込みの" + key.error();
+  auto signature = parse_signature(release.signature);
+  if (!signature) return signature.error();
+  if (settings_.executable.empty()) return std::string("実行ファイルの場所が分からない");
+  // A genuine signature of another program, version or machine must not pass:
+  // an old release offered as new would otherwise be installed.
+  auto& signed_by = signature.value();
+  if (auto comment = verify_trusted_comment(key.value(), signed_by); !comment) return comment;
+  auto expected = release_comment(settings_.program, release.version, settings_.target, settings_.arch);
+  if (signed_by.trusted_comment != expected) {
+    return "署名の信頼済みコメント「" + signed_by.trusted_comment + "」が提示された更新「" + expected + "」と違う";
+  }
+  auto order = compare_versions(release.version, settings_.current_version);
+  if (!order || *order <= 0) return "更新 " + release.version + " は動いている版より新しくない";
+
+  auto staged = StagedFile::beside(settings_.executable);
+  if (!staged) return staged.error();
+  auto& file = *staged.value();
+
+  Prehash digest;
+  std::uint64_t received = 0;
+  std::string stop_reason;
+  HttpOptions options{
+      .timeout_ms = 0,
+      .on_start = [&](std::optional<std::uint64_t> length) {
+        Json started{{"event", "Started"}};
+        if (length) started["contentLength"] = *length;
+        queue(std::move(started));
+      },
+      .on_bytes = [&](std::span<const std::uint8_t> bytes) {
+        received += bytes.size();
+        if (received > settings_.max_package_bytes) {
+          stop_reason = "更新が大きすぎる（" + std::to_string(settings_.max_package_bytes) + " バイトまで）";
+          return false;
+        }
+        if (auto written = file.write(bytes); !written) {
+          stop_reason = written.error();
+          return false;
+        }
+        digest.update(bytes);
+        queue(Json{{"event", "Progress"}, {"chunkLength", bytes.size()}});
+        return true;
+      }};
+  auto status = http_get(release.url, options);
+  if (!stop_reason.empty()) return stop_reason;
+  if (!status) return status.error();
+  if (status.value() != 200) {
+    return release.url + " が HTTP " + std::to_string(status.value()) + " を返した";
+  }
+  if (received == 0) return std::string("更新が空だった");
+
+  if (auto verified = verify(key.value(), signed_by, digest.finish()); !verified) return verified;
+  return file.commit();
+}
+
+void Updater::queue(Json event) {
+  std::lock_guard lock(mutex_);
+  events_.push_back(std::move(event));
+}
+
+Json Updater::take_events() {
+  std::vector<Json> events;
+  {
+    std::lock_guard lock(mutex_);
+    events.swap(events_);
+  }
+  Json out = Json::array();
+  for (auto& event : events) {
+    bool progress = event["event"] == "Progress";
+    if (progress && !out.empty() && out.back()["event"] == "Progress") {
+      out.back()["chunkLength"] = out.back()["chunkLength"].get<std::uint64_t>() + event["chunkLength"].get<std::uint64_t>();
+    } else {
+      out.push_back(std::move(event));
+    }
+  }
+  return out;
+}
+
+Result<Json> Updater::restart() {
+  const auto& executable = settings_.executable;
+  if (executable.empty()) return Failure::text("実行ファイルの場所が分からない");
+  // Refused while the page can still be told; once the application ends, nobody can.
+  if (access(executable.c_str(), X_OK) != 0) {
+    return Failure::text("再起動できない: " + executable.string() + ": " + std::strerror(errno));
+  }
+  if (!settings_.restart) return Failure::text("再起動できない: 再起動の仕組みが用意されていない");
+  if (auto asked = settings_.restart(executable); !asked) return Failure::text("再起動できない: " + asked.error());
+  return Json(nullptr);
+}
+
+std::string exec_program(const std::filesystem::path& executable) {
+  std::string path = executable.string();
+  char* argv[] = {path.data(), nullptr};
+  execv(path.c_str(), argv);
+  return std::strerror(errno);
+}
+
+}  // namespace morv::updater

@@ -1,0 +1,12 @@
+#pragma once
+// Serves the embedded assets on the app's own secure scheme.
+#include "host/config.hpp"
+
+#include <webkit/webkit.h>
+
+namespace morv::shell {
+
+// `config` must outlive the context.
+void register_asset_scheme(WebKitWebContext* context, const AppConfig& config);
+
+}  // namespace morv::shell

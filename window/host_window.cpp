@@ -1,0 +1,183 @@
+#include "window/host_window.hpp"
+
+#include "host/envelope.hpp"
+#include "window/bridge_script.hpp"
+#include "window/press_print.hpp"
+#include "window/context_menu.hpp"
+
+#include <memory>
+#include <string>
+
+namespace morv::shell {
+
+namespace {
+
+// One page call's reply: sent exactly once; a call dropped unanswered still
+// settles with a rejection.
+class PendingReply {
+ public:
+  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
+      : reply_(webkit_script_message_reply_ref(reply)),
+        context_(JSC_CONTEXT(g_object_ref(context))) {}
+  ~PendingReply() {
+    if (!sent_) send(envelope(Failure::text("呼び出しに答えがなかった")));
+    webkit_script_message_reply_unref(reply_);
+    g_object_unref(context_);
+  }
+  PendingReply(const PendingReply&) = delete;
+  PendingReply& operator=(const PendingReply&) = delete;
+
+  void send(const std::string& text) {
+    if (sent_) return;
+    sent_ = true;
+    JSCValue* value = jsc_value_new_string(context_, text.c_str());
+    webkit_script_message_reply_return_value(reply_, value);
+    g_object_unref(value);
+  }
+
+ private:
+  WebKitScriptMessageReply* reply_;
+  JSCContext* context_;
+  bool sent_ = false;
+};
+
+}  // namespace
+
+HostWindow::HostWindow(GtkApplication* app, const AppConfig& config) : config_(config) {
+  window_ = GTK_WINDOW(gtk_application_window_new(app));
+  g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
+  gtk_window_set_title(window_, config.window.title.c_str());
+  gtk_window_set_default_size(window_, config.window.width, config.window.height);
+  gtk_window_set_icon_name(window_, config.window.icon_name.c_str());
+}
+
+HostWindow::~HostWindow() {
+  // Disconnect first so that nothing calls back into this object while the
+  // toolkit tears the widgets down.
+  if (content_) {
+    g_signal_handlers_disconnect_by_data(content_, this);
+    g_object_unref(content_);
+  }
+  if (view_) {
+    g_signal_handlers_disconnect_by_data(view_, this);
+    g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+    view_ = nullptr;
+  }
+  close();
+}
+
+WebKitWebView* HostWindow::attach_view(const AppPlaces& places, Bridge& bridge) {
+  bridge_ = &bridge;
+  caller_key_ = new_caller_key();
+  auto cache = std::string(g_get_user_cache_dir()) + "/" + config_.identity.identifier + "/webview";
+  WebKitNetworkSession* session =
+      webkit_network_session_new(places.web_data_dir.c_str(), cache.c_str());
+
+  content_ = webkit_user_content_manager_new();
+  std::string pattern = config_.origin + "*";
+  const char* allow[] = {pattern.c_str(), nullptr};
+  WebKitUserScript* script =
+      webkit_user_script_new(bridge_script(caller_key_).c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+  webkit_user_content_manager_add_script(content_, script);
+  webkit_user_script_unref(script);
+  g_signal_connect(content_, "script-message-with-reply-received::morv", G_CALLBACK(on_message), this);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_, "morv", nullptr);
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webkit_web_context_get_default(),
+                                       "network-session", session, "user-content-manager", content_,
+                                       nullptr));
+  g_object_unref(session);
+  g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  handle_print_requests(view_);
+  g_signal_connect(view_, "context-menu", G_CALLBACK(keep_editing_items), nullptr);
+  gtk_widget_set_size_request(GTK_WIDGET(view_), config_.window.min_width, config_.window.min_height);
+  gtk_window_set_child(window_, GTK_WIDGET(view_));
+  return view_;
+}
+
+void HostWindow::load() {
+  webkit_web_view_load_uri(view_, (config_.origin + config_.window.url).c_str());
+}
+
+void HostWindow::present() {
+  if (window_) gtk_window_present(window_);
+}
+
+void HostWindow::close() {
+  if (!window_) return;
+  GtkWindow* window = window_;
+  g_object_remove_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer*>(&window_));
+  window_ = nullptr;
+  gtk_window_destroy(window);
+}
+
+gboolean HostWindow::on_message(WebKitUserContentManager*, JSCValue* value,
+                                WebKitScriptMessageReply* reply, gpointer data) {
+  auto* self = static_cast<HostWindow*>(data);
+  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
+  auto send = [pending](std::string text) { pending->send(text); };
+  try {
+    // Only the app's own top document may call: the window must show the
+    // app's origin, and the call must carry the key that only the script of
+    // that document holds (any frame reaches the handler itself).
+    const char* uri = self->view_ ? webkit_web_view_get_uri(self->view_) : nullptr;
+    std::string message;
+    if (jsc_value_is_string(value)) {
+      char* text = jsc_value_to_string(value);
+      message = text ? text : "";
+      g_free(text);
+    }
+    auto call = strip_caller_key(message, self->caller_key_);
+    if (!uri || !is_app_uri(uri, self->config_.origin)) {
+      send(envelope(Failure::text(refused_origin_text(uri ? uri : ""))));
+    } else if (!call) {
+      send(envelope(Failure::text("アプリのページ以外からは呼び出せない")));
+    } else {
+      self->bridge_->handle(*call, send);
+    }
+  } catch (...) {
+    send(envelope(Failure::text("呼び出しを処理できなかった")));
+  }
+  return TRUE;
+}
+
+gboolean HostWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                      WebKitPolicyDecisionType type, gpointer data) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  auto* self = static_cast<HostWindow*>(data);
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  // A reload throws away the chat, the unsent draft and the page on view: it
+  // goes ahead only when the page asks for one from the author's own press,
+  // never from the toolkit (its menu or anything else outside the page).
+  if (webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_RELOAD &&
+      !webkit_navigation_action_is_user_gesture(action)) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  bool followed = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED ||
+                  webkit_navigation_action_is_user_gesture(action);
+  switch (judge_navigation(uri ? uri : "", self->config_.origin, followed)) {
+    case Navigation::allow:
+      // The program opens no second window.
+      if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        webkit_policy_decision_ignore(decision);
+      } else {
+        webkit_policy_decision_use(decision);
+      }
+      break;
+    case Navigation::open_outside:
+      g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
+      webkit_policy_decision_ignore(decision);
+      break;
+    case Navigation::refuse:
+      webkit_policy_decision_ignore(decision);
+      break;
+  }
+  return TRUE;
+}
+
+}  // namespace morv::shell

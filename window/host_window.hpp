@@ -1,0 +1,43 @@
+#pragma once
+// The one window: a GTK window holding the web view that shows the embedded
+// interface, with the bridge's message handler and the navigation guard.
+#include "host/bridge.hpp"
+#include "host/config.hpp"
+#include "host/places.hpp"
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <string>
+
+namespace morv::shell {
+
+class HostWindow {
+ public:
+  HostWindow(GtkApplication* app, const AppConfig& config);
+  ~HostWindow();
+  HostWindow(const HostWindow&) = delete;
+  HostWindow& operator=(const HostWindow&) = delete;
+
+  // Adds the web view (its website data kept under `places`) wired to `bridge`;
+  // `bridge` must outlive the window.
+  WebKitWebView* attach_view(const AppPlaces& places, Bridge& bridge);
+  void load();
+  void present();
+  void close();
+
+ private:
+  const AppConfig& config_;
+  GtkWindow* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  WebKitUserContentManager* content_ = nullptr;
+  Bridge* bridge_ = nullptr;
+  std::string caller_key_;  // known only to the script in the app's top document
+
+  static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
+                             WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self);
+};
+
+}  // namespace morv::shell
