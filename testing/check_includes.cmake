@@ -1,0 +1,50 @@
+# Fails when a native source includes a path with a `..` part. Such an include
+# reaches past the include view its library is given, so the layers would hold
+# only as long as nobody wrote one.
+#   cmake -DROOT=<tree> -P check_includes.cmake
+if(NOT ROOT)
+  message(FATAL_ERROR "ROOT is not set")
+endif()
+
+set(kinds c cc cpp h hpp in)
+set(patterns)
+foreach(kind IN LISTS kinds)
+  list(APPEND patterns "*.${kind}")
+endforeach()
+
+# Every folder of the tree but the web interface, hidden ones and build trees.
+file(GLOB entries RELATIVE ${ROOT} ${ROOT}/*)
+set(sources)
+foreach(entry IN LISTS entries)
+  set(path ${ROOT}/${entry})
+  if(entry MATCHES "^\\." OR entry STREQUAL "web" OR EXISTS ${path}/CMakeCache.txt)
+    continue()
+  endif()
+  if(IS_DIRECTORY ${path})
+    set(globs)
+    foreach(pattern IN LISTS patterns)
+      list(APPEND globs ${path}/${pattern})
+    endforeach()
+    file(GLOB_RECURSE found RELATIVE ${ROOT} ${globs})
+    list(APPEND sources ${found})
+  elseif(entry MATCHES "\\.(c|cc|cpp|h|hpp|in)$")
+    list(APPEND sources ${entry})
+  endif()
+endforeach()
+
+set(bad 0)
+foreach(source IN LISTS sources)
+  file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "[\"<]([^\">]*[/\\\\])?\\.\\.([/\\\\]|[\">])")
+      message("relative include: ${source}: ${line}")
+      math(EXPR bad "${bad} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH sources checked)
+if(bad GREATER 0)
+  message(FATAL_ERROR "${bad} include(s) reach past the include views; include by the path from the top of the tree")
+endif()
+message("no relative includes in ${checked} native sources")
