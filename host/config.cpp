@@ -1,7 +1,6 @@
 #include "host/config.hpp"
 
 #include "host/build_settings.hpp"
-#include "host/command_table.hpp"
 
 namespace morv {
 
@@ -26,7 +25,8 @@ AppConfig build_config(AssetTable assets) {
       .icon_name = "app.morvelta.desktop",
   };
   // The version, the updater's check and install and the process restart.
-  for (auto name : shell_operation_names()) config.allowed_operations.emplace_back(name);
+  config.allowed_operations = {"app_version", "plugin:updater|check", "plugin:updater|download_and_install",
+                               "plugin:updater|progress", "plugin:process|restart"};
   config.update = UpdateChannel{
       .endpoint = build_settings::update_endpoint,
       .pubkey = build_settings::update_pubkey,

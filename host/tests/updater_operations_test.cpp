@@ -4,6 +4,8 @@
 #include "updater/updater.hpp"
 #include "testing/test_server.hpp"
 
+#include <algorithm>
+
 namespace morv::updater {
 namespace {
 
@@ -46,7 +48,14 @@ TEST_F(UpdaterOperations, AreOnTheAllowListBesideTheVersion) {
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()),
             (std::vector<std::string>{"app_version", "plugin:updater|check", "plugin:updater|download_and_install",
                                       "plugin:updater|progress", "plugin:process|restart"}));
-  EXPECT_EQ(config.allowed_operations, std::vector<std::string>(names.begin(), names.end()));
+  // The allow-list is written out in the configuration: every operation of the
+  // table must be on it, or the page could never reach that one.
+  for (auto name : names) {
+    EXPECT_NE(std::find(config.allowed_operations.begin(), config.allowed_operations.end(), name),
+              config.allowed_operations.end())
+        << name;
+  }
+  EXPECT_EQ(config.allowed_operations.size(), names.size());
 }
 
 TEST_F(UpdaterOperations, CheckRunsOnTheWorkerAndAnswersNullWhenCurrent) {
