@@ -6,6 +6,7 @@
 #include "art/process.hpp"
 #include "art/scan.hpp"
 #include "art/text.hpp"
+#include "text/utf8.hpp"
 
 #include <chrono>
 #include <set>
@@ -40,12 +41,12 @@ std::string with_limit_line(std::string_view said, std::chrono::milliseconds lim
   return text + line;
 }
 
-std::optional<Failure> create_dir(const std::filesystem::path& dir, std::string_view what) {
+Result<void, std::string> create_dir(const std::filesystem::path& dir, std::string_view what) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (!ec && !std::filesystem::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
-  if (ec) return Failure::text(std::string(what) + " (" + dir.string() + "): " + ec.message());
-  return std::nullopt;
+  if (ec) return std::string(what) + " (" + dir.string() + "): " + ec.message();
+  return {};
 }
 
 bool starts_with_key(const std::string& entry, std::string_view key) {
@@ -54,12 +55,14 @@ bool starts_with_key(const std::string& entry, std::string_view key) {
 
 }  // namespace
 
-std::optional<std::string> refuse_options(const GenerateOptions& options) {
-  if (options.mark.empty()) return "mark が空のためエージェントを実行しません（すべての記録に一致してしまいます）";
+Result<void, std::string> refuse_options(const GenerateOptions& options) {
+  if (options.mark.empty()) {
+    return std::string("mark が空のためエージェントを実行しません（すべての記録に一致してしまいます）");
+  }
   if (options.model && !options.model->empty() && options.model->front() == '-') {
     return "model が「-」で始まるためエージェントを実行しません: " + *options.model;
   }
-  return std::nullopt;
+  return {};
 }
 
 std::vector<std::string> agent_args(const GenerateOptions& options) {
@@ -92,10 +95,12 @@ std::vector<std::string> own_environment() {
   return entries;
 }
 
-Result<GenerateOutcome> generate(const GenerateOptions& options) {
-  if (auto refusal = refuse_options(options)) return Failure::text(*refusal);
-  if (auto error = create_dir(options.work_dir, "エージェントの作業ディレクトリを作成できませんでした")) return *error;
-  if (auto error = create_dir(options.art_dir, "画像の保存先を作成できませんでした")) return *error;
+Result<GenerateOutcome, std::string> generate(const GenerateOptions& options) {
+  if (auto allowed = refuse_options(options); !allowed) return std::move(allowed).error();
+  if (auto made = create_dir(options.work_dir, "エージェントの作業ディレクトリを作成できませんでした"); !made) {
+    return std::move(made).error();
+  }
+  if (auto made = create_dir(options.art_dir, "画像の保存先を作成できませんでした"); !made) return std::move(made).error();
 
   std::set<std::string> reference_hashes;
   for (const auto& ref : options.refs) {
@@ -109,7 +114,7 @@ Result<GenerateOutcome> generate(const GenerateOptions& options) {
   if (std::holds_alternative<NotStarted>(end)) {
     return GenerateOutcome{NotGenerated{"unavailable", "", std::nullopt}};
   }
-  if (auto* error = std::get_if<Failure>(&end)) return std::move(*error);
+  if (auto* error = std::get_if<std::string>(&end)) return std::move(*error);
   const Finished& agent = std::get<Finished>(end);
 
   if (const auto image = pull_image(options.sessions_dir, options.mark, start, reference_hashes)) {
@@ -120,7 +125,7 @@ Result<GenerateOutcome> generate(const GenerateOptions& options) {
   Diagnosis diagnosis = diagnose(options.sessions_dir, options.mark, start);
   if (agent.failed && diagnosis.said.empty()) {
     diagnosis.kind = "died";
-    diagnosis.said = last_scalars(utf8_lossy(agent.err_tail), kStderrTail);
+    diagnosis.said = last_scalars(utf8::repaired(agent.err_tail), kStderrTail);
   }
   if (agent.timed_out) {
     diagnosis.kind = "died";

@@ -30,8 +30,8 @@ struct GenerateOptions {
 inline constexpr const char* kAgentProgram = "codex";
 
 // Options that could turn into something other than what was asked (a model
-// read as an option, a mark that matches every record); an error text or nothing.
-std::optional<std::string> refuse_options(const GenerateOptions& options);
+// read as an option, a mark that matches every record) fail with their text.
+Result<void, std::string> refuse_options(const GenerateOptions& options);
 
 // The agent's arguments after the program name; the prompt goes on stdin.
 std::vector<std::string> agent_args(const GenerateOptions& options);
@@ -43,8 +43,8 @@ std::vector<std::string> agent_env(const std::vector<std::string>& environment);
 std::vector<std::string> own_environment();
 
 // Runs the agent once and stores what it made. Every ending of the agent is an
-// outcome; a Failure is an error of our own file or process handling.
-Result<GenerateOutcome> generate(const GenerateOptions& options);
+// outcome; the failure text is an error of our own file or process handling.
+Result<GenerateOutcome, std::string> generate(const GenerateOptions& options);
 
 // True when `codex --version` starts and exits with status 0.
 bool available();

@@ -64,17 +64,18 @@ std::optional<std::string> read_art(const std::filesystem::path& art_dir, std::s
   return read_whole(*path, Links::refuse);
 }
 
-Result<std::string> write_art(const std::filesystem::path& art_dir, std::string_view bytes) {
+Result<std::string, std::string> write_art(const std::filesystem::path& art_dir, std::string_view bytes) {
   const std::string digest = sha256_of(bytes);
   const auto target = art_dir / (digest + ".png");
   std::string temp = (art_dir / ("." + digest + ".png.XXXXXX")).string();
   Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (!fd.valid()) return Failure::text(errno_text("画像の一時ファイルを作成できませんでした", art_dir));
+  using Stored = Result<std::string, std::string>;
+  if (!fd.valid()) return Stored::fail(errno_text("画像の一時ファイルを作成できませんでした", art_dir));
   const auto fail = [&](std::string_view what) {
     std::string message = errno_text(what, target);
     fd.reset();
     ::unlink(temp.c_str());
-    return Failure::text(std::move(message));
+    return Stored::fail(std::move(message));
   };
   if (::fchmod(fd.get(), 0644) != 0) return fail("画像ファイルの権限を設定できませんでした");
   if (!write_all(fd.get(), bytes)) return fail("画像ファイルを書き込めませんでした");

@@ -37,7 +37,7 @@ std::optional<std::string> read_art(const std::filesystem::path& art_dir, std::s
 
 // Stores `bytes` under their digest through a temporary file renamed into
 // place, so no reader ever sees a partial image. Gives the digest.
-Result<std::string> write_art(const std::filesystem::path& art_dir, std::string_view bytes);
+Result<std::string, std::string> write_art(const std::filesystem::path& art_dir, std::string_view bytes);
 
 // The outcome's JSON text: no white space, keys in their fixed order.
 std::string outcome_json(const GenerateOutcome& outcome);

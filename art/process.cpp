@@ -285,7 +285,7 @@ ProcessEnd run_piped(const ProcessSpec& launch, std::string_view input) {
   Tail err_tail(launch.err_keep);
   Output out, err{Fd(), &err_tail};
   if (!make_pipe(in_r, in_w) || !make_pipe(out.fd, out_w) || !make_pipe(err.fd, err_w)) {
-    return Failure::text(errno_text("エージェントとのパイプを作成できませんでした", {}));
+    return std::string(errno_text("エージェントとのパイプを作成できませんでした", {}));
   }
   SpawnSetup setup(true);
   posix_spawn_file_actions_adddup2(&setup.actions, in_r.get(), 0);
@@ -313,7 +313,7 @@ ProcessEnd run_piped(const ProcessSpec& launch, std::string_view input) {
   if (input.empty()) in_w.reset();
   for (Fd* fd : {&in_w, &out.fd, &err.fd}) {
     if (fd->valid() && ::fcntl(fd->get(), F_SETFL, O_NONBLOCK) != 0) {
-      return Failure::text(errno_text("エージェントとのパイプを準備できませんでした", {}));
+      return std::string(errno_text("エージェントとのパイプを準備できませんでした", {}));
     }
   }
   Finished done;
@@ -327,34 +327,34 @@ ProcessEnd run_piped(const ProcessSpec& launch, std::string_view input) {
                      {exit_fd.get(), POLLIN, 0}};
     if (::poll(fds, 4, poll_ms(exit_fd.valid() ? left : std::min<Clock::duration>(left, kExitTick))) < 0) {
       if (errno == EINTR) continue;
-      return Failure::text(errno_text("エージェントの出力を待てませんでした", {}));
+      return std::string(errno_text("エージェントの出力を待てませんでした", {}));
     }
     if (fds[0].revents != 0) {
       const ssize_t n = ::write(in_w.get(), input.data(), input.size());
       if (n < 0 && errno != EINTR && errno != EAGAIN) {
         // The child is ended and reaped by `child` on the way out.
-        return Failure::text(errno_text("エージェントにプロンプトを書き込めませんでした", {}));
+        return std::string(errno_text("エージェントにプロンプトを書き込めませんでした", {}));
       }
       if (n > 0) input.remove_prefix(static_cast<std::size_t>(n));
       if (input.empty()) in_w.reset();
     }
     for (int k = 1; k <= 2; ++k) {
       if (fds[k].revents != 0 && (k == 1 ? out : err).read_chunk() < 0) {
-        return Failure::text(errno_text("エージェントの出力を読めませんでした", {}));
+        return std::string(errno_text("エージェントの出力を読めませんでした", {}));
       }
     }
   }
   if (!done.timed_out && in_w.valid()) {
     // It ended without taking its whole prompt: the write can never finish.
     errno = EPIPE;
-    return Failure::text(errno_text("エージェントにプロンプトを書き込めませんでした", {}));
+    return std::string(errno_text("エージェントにプロンプトを書き込めませんでした", {}));
   }
   in_w.reset();
   out.take_what_is_there(kLeftInPipe);
   err.take_what_is_there(kLeftInPipe);
   end_group(child, out, err);
   int status = 0;
-  if (!child.wait(status)) return Failure::text(errno_text("エージェントの終了を待てませんでした", {}));
+  if (!child.wait(status)) return std::string(errno_text("エージェントの終了を待てませんでした", {}));
   done.failed = done.timed_out || failed_exit(status);
   done.err_tail = err_tail.take();
   return done;

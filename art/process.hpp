@@ -37,9 +37,9 @@ struct Finished {
 
 struct NotStarted {};
 
-// Ends up in exactly one of the three; a Failure is an error of our own pipe
+// Ends up in exactly one of the three; the text is an error of our own pipe
 // handling. The child never outlives the call.
-using ProcessEnd = std::variant<Finished, NotStarted, Failure>;
+using ProcessEnd = std::variant<Finished, NotStarted, std::string>;
 
 ProcessEnd run_piped(const ProcessSpec& launch, std::string_view input);
 

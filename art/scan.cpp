@@ -3,6 +3,7 @@
 #include "art/codec.hpp"
 #include "art/files.hpp"
 #include "art/text.hpp"
+#include "text/utf8.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -223,7 +224,7 @@ bool is_image(std::string_view bytes) {
 
 std::optional<std::string> read_record(const std::filesystem::path& path) {
   auto text = read_whole(path);
-  if (!text || !is_utf8(*text)) return std::nullopt;
+  if (!text || !utf8::valid(*text)) return std::nullopt;
   return text;
 }
 

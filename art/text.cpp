@@ -7,10 +7,6 @@
 
 namespace morv::art {
 
-bool is_utf8(std::string_view bytes) { return utf8::valid(bytes); }
-
-std::string utf8_lossy(std::string_view bytes) { return utf8::repaired(bytes); }
-
 std::size_t scalar_count(std::string_view text) {
   std::size_t n = 0;
   for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;

@@ -1,18 +1,13 @@
 #pragma once
 // Text rules of the agent's records and output, independent of the C locale.
+// Whether bytes are UTF-8, and their repair, are text/'s `utf8::valid` and
+// `utf8::repaired`.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace morv::art {
-
-// True when `bytes` is well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF).
-bool is_utf8(std::string_view bytes);
-
-// Decodes UTF-8, replacing each maximal invalid subpart with U+FFFD.
-std::string utf8_lossy(std::string_view bytes);
 
 // Number of Unicode scalar values of valid UTF-8 text.
 std::size_t scalar_count(std::string_view text);

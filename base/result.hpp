@@ -1,8 +1,8 @@
 #pragma once
 // A value or an expected failure, carried back to the one place that reports
 // it. GCC 12 in C++20 has no std::expected. Every layer uses this one type:
-// the store with its StoreError, the updater with a text, the art runner and
-// the host with a Failure, the JSON value the page receives.
+// the store with its StoreError, the updater and the art runner with a text,
+// the host with its Failure, the JSON value the page receives.
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -14,19 +14,15 @@ namespace morv {
 
 using Json = nlohmann::json;
 
-// What a failed command hands back to the page: a JSON value, either an object
-// tagged by `kind` (store errors) or a plain text.
-struct Failure {
-  Json value;
-
-  static Failure text(std::string message) { return Failure{Json(std::move(message))}; }
-};
-
-template <class T, class E = Failure>
+template <class T, class E>
 class Result {
  public:
   Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
-  Result(E error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT: implicit by design
+  Result(E error)  // NOLINT: implicit by design
+    requires(!std::is_same_v<T, E>)
+      : state_(std::in_place_index<1>, std::move(error)) {}
+  // A failure where the value and the failure are of one type (a text).
+  static Result fail(E error) { return Result(std::in_place_index<1>, std::move(error)); }
   // A result of a narrower value widens, e.g. Result<Json> to Result<Answer>.
   template <class U>
     requires(!std::is_same_v<U, T> && std::is_constructible_v<T, U &&>)
@@ -45,6 +41,7 @@ class Result {
 
  private:
   using State = std::variant<T, E>;
+  Result(std::in_place_index_t<1> at, E error) : state_(at, std::move(error)) {}
   State state_;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a command answers the page. Expected failures travel as values of the
 // one result type; only the dispatcher turns them into the bridge's envelope.
-#include "base/result.hpp"
+#include "host/failure.hpp"
 
 #include <string>
 #include <variant>

@@ -28,21 +28,21 @@ Failure Args::invalid(std::string_view key, std::string_view why) const {
                        " を読めない: " + std::string(why));
 }
 
-Result<std::string> Args::text(const char* key) const {
+Result<std::string, Failure> Args::text(const char* key) const {
   const Json* value = member(key);
   if (!value) return invalid(key, "ない");
   if (!value->is_string()) return invalid(key, "文字列でない（" + type_of(*value) + "）");
   return value->get<std::string>();
 }
 
-Result<std::optional<std::string>> Args::optional_text(const char* key) const {
+Result<std::optional<std::string>, Failure> Args::optional_text(const char* key) const {
   const Json* value = member(key);
   if (!value || value->is_null()) return std::optional<std::string>{};
   if (!value->is_string()) return invalid(key, "文字列でも null でもない（" + type_of(*value) + "）");
   return std::optional<std::string>(value->get<std::string>());
 }
 
-Result<std::vector<std::string>> Args::texts(const char* key) const {
+Result<std::vector<std::string>, Failure> Args::texts(const char* key) const {
   auto list = array(key);
   if (!list) return list.error();
   std::vector<std::string> out;
@@ -53,21 +53,21 @@ Result<std::vector<std::string>> Args::texts(const char* key) const {
   return out;
 }
 
-Result<const Json*> Args::array(const char* key) const {
+Result<const Json*, Failure> Args::array(const char* key) const {
   const Json* value = member(key);
   if (!value) return invalid(key, "ない");
   if (!value->is_array()) return invalid(key, "配列でない（" + type_of(*value) + "）");
   return value;
 }
 
-Result<std::int64_t> Args::integer(const char* key) const {
+Result<std::int64_t, Failure> Args::integer(const char* key) const {
   const Json* value = member(key);
   if (!value) return invalid(key, "ない");
   if (!value->is_number_integer()) return invalid(key, "整数でない（" + type_of(*value) + "）");
   return value->get<std::int64_t>();
 }
 
-Result<std::optional<double>> Args::optional_number(const char* key, double low, double high) const {
+Result<std::optional<double>, Failure> Args::optional_number(const char* key, double low, double high) const {
   const Json* value = member(key);
   if (!value || value->is_null()) return std::optional<double>{};
   const auto range = number_text(low) + " から " + number_text(high) + " まで";

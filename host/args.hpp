@@ -15,15 +15,15 @@ class Args {
  public:
   Args(std::string_view command, const Json& object) : command_(command), object_(object) {}
 
-  Result<std::string> text(const char* key) const;
+  Result<std::string, Failure> text(const char* key) const;
   // Missing or null reads as nothing.
-  Result<std::optional<std::string>> optional_text(const char* key) const;
-  Result<std::vector<std::string>> texts(const char* key) const;
+  Result<std::optional<std::string>, Failure> optional_text(const char* key) const;
+  Result<std::vector<std::string>, Failure> texts(const char* key) const;
   // Present and an array; its elements are read by the caller.
-  Result<const Json*> array(const char* key) const;
-  Result<std::int64_t> integer(const char* key) const;
+  Result<const Json*, Failure> array(const char* key) const;
+  Result<std::int64_t, Failure> integer(const char* key) const;
   // Missing or null reads as nothing; otherwise a finite number in [low, high].
-  Result<std::optional<double>> optional_number(const char* key, double low, double high) const;
+  Result<std::optional<double>, Failure> optional_number(const char* key, double low, double high) const;
 
   Failure invalid(std::string_view key, std::string_view why) const;
 

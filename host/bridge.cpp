@@ -45,7 +45,7 @@ std::size_t nesting_depth(std::string_view text, std::size_t limit) {
 }  // namespace
 
 void Bridge::handle(std::string_view message, std::function<void(std::string)> send) {
-  auto answer = [send](const Result<Answer>& result) { send(envelope(result)); };
+  auto answer = [send](const Result<Answer, Failure>& result) { send(envelope(result)); };
 
   // Deep nesting would overflow the stack in the parser's callers; no call the
   // page makes comes close to this.
@@ -64,7 +64,7 @@ void Bridge::handle(std::string_view message, std::function<void(std::string)> s
   if (!args.is_object()) return answer(Args(name, args).invalid("args", "オブジェクトでない"));
 
   dispatch(name, args, CommandContext{state_, worker_, &config_},
-           [answer](Result<Answer> result) { answer(result); });
+           [answer](Result<Answer, Failure> result) { answer(result); });
 }
 
 bool is_app_uri(std::string_view uri, std::string_view origin) {

@@ -17,12 +17,12 @@ namespace {
 
 // The state record a command takes, or the rejection naming it.
 template <class T>
-Result<T*> need(const CommandContext& context, std::string_view command, std::string_view state) {
+Result<T*, Failure> need(const CommandContext& context, std::string_view command, std::string_view state) {
   if (T* value = context.state.find<T>()) return value;
   return Failure::text(missing_state_text(command, state));
 }
 
-Result<updater::Updater*> need_updater(const CommandContext& context) {
+Result<updater::Updater*, Failure> need_updater(const CommandContext& context) {
   if (auto* value = context.state.find<updater::Updater>()) return value;
   return Failure::text(commands::no_updater_text());
 }
@@ -63,7 +63,7 @@ void events_load(std::string_view name, const Args& args, CommandContext& contex
   reply(commands::events_load(*store.value(), work_id.value()));
 }
 
-Result<commands::GenerateArgs> generate_args(const Args& args) {
+Result<commands::GenerateArgs, Failure> generate_args(const Args& args) {
   auto prompt = args.text("prompt");
   if (!prompt) return prompt.error();
   auto mark = args.text("mark");
@@ -86,12 +86,12 @@ void art_generate(std::string_view name, const Args& args, CommandContext& conte
   // The worker carries JSON values, so the outcome's text crosses back inside a
   // JSON string and leaves the table as written.
   context.worker.spawn(
-      [request = std::move(request).value(), art_paths = *paths.value()]() -> Result<Json> {
+      [request = std::move(request).value(), art_paths = *paths.value()]() -> Result<Json, Failure> {
         auto outcome = commands::art_generate(request, art_paths);
         if (!outcome) return outcome.error();
         return Json(std::move(outcome.value().text));
       },
-      [reply](Result<Json> answer) {
+      [reply](Result<Json, Failure> answer) {
         if (answer.ok() && answer.value().is_string()) {
           return reply(Answer(JsonText{std::move(answer.value().get_ref<std::string&>())}));
         }
@@ -112,7 +112,7 @@ void events_append(std::string_view name, const Args& args, CommandContext& cont
 void art_available(std::string_view, const Args&, CommandContext& context, Respond& reply) {
   // The probe never rejects: any failure of it means "not available".
   context.worker.spawn(
-      []() -> Result<Json> {
+      []() -> Result<Json, Failure> {
         try {
           auto answer = commands::art_available();
           return answer.ok() && answer.value().is_boolean() ? answer.value() : Json(false);
@@ -120,8 +120,8 @@ void art_available(std::string_view, const Args&, CommandContext& context, Respo
           return Json(false);
         }
       },
-      [reply](Result<Json> answer) {
-        reply(answer.ok() ? std::move(answer) : Result<Json>(Json(false)));
+      [reply](Result<Json, Failure> answer) {
+        reply(answer.ok() ? std::move(answer) : Result<Json, Failure>(Json(false)));
       });
 }
 
@@ -147,8 +147,10 @@ void update_check(std::string_view, const Args& args, CommandContext& context, R
   if (!timeout) return reply(timeout.error());
   CheckArgs request;
   if (timeout.value()) request.timeout_ms = static_cast<long>(*timeout.value());
-  context.worker.spawn([updater = updater.value(), request] { return updater->check(request.timeout_ms); },
-                       [reply](Result<Json> answer) { reply(std::move(answer)); });
+  context.worker.spawn([updater = updater.value(), request] {
+                         return with_failure_text(updater->check(request.timeout_ms));
+                       },
+                       [reply](Result<Json, Failure> answer) { reply(std::move(answer)); });
 }
 
 void update_install(std::string_view, const Args& args, CommandContext& context, Respond& reply) {
@@ -156,8 +158,10 @@ void update_install(std::string_view, const Args& args, CommandContext& context,
   if (!updater) return reply(updater.error());
   auto rid = args.integer("rid");
   if (!rid) return reply(rid.error());
-  context.worker.spawn([updater = updater.value(), rid = rid.value()] { return updater->download_and_install(rid); },
-                       [reply](Result<Json> answer) { reply(std::move(answer)); });
+  context.worker.spawn([updater = updater.value(), rid = rid.value()] {
+                         return with_failure_text(updater->download_and_install(rid));
+                       },
+                       [reply](Result<Json, Failure> answer) { reply(std::move(answer)); });
 }
 
 void update_progress(std::string_view, const Args&, CommandContext& context, Respond& reply) {
@@ -169,7 +173,7 @@ void update_progress(std::string_view, const Args&, CommandContext& context, Res
 void process_restart(std::string_view, const Args&, CommandContext& context, Respond& reply) {
   auto updater = need_updater(context);
   if (!updater) return reply(updater.error());
-  reply(updater.value()->restart());
+  reply(with_failure_text(updater.value()->restart()));
 }
 
 constexpr std::array<Command, 13> kCommands{{
@@ -220,7 +224,7 @@ void dispatch(std::string_view name, const Json& args, CommandContext context, R
   // The reply is guarded so that an exception thrown after it was sent cannot
   // answer twice, and one thrown before it still answers.
   auto replied = std::make_shared<bool>(false);
-  Respond once = [replied, reply = std::move(reply)](Result<Answer> answer) {
+  Respond once = [replied, reply = std::move(reply)](Result<Answer, Failure> answer) {
     if (*replied) return;
     *replied = true;
     reply(std::move(answer));

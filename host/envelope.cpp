@@ -8,7 +8,7 @@ std::string safe_dump(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string envelope(const Result<Answer>& answer) {
+std::string envelope(const Result<Answer, Failure>& answer) {
   try {
     if (!answer.ok()) return safe_dump(Json{{"ok", false}, {"error", answer.error().value}});
     if (const auto* text = std::get_if<JsonText>(&answer.value())) {

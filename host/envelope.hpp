@@ -11,6 +11,6 @@ namespace morv {
 std::string safe_dump(const Json& value);
 
 // JSON text in the answer goes into the envelope verbatim.
-std::string envelope(const Result<Answer>& answer);
+std::string envelope(const Result<Answer, Failure>& answer);
 
 }  // namespace morv

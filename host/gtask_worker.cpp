@@ -11,10 +11,10 @@ namespace morv {
 namespace {
 
 struct Job {
-  std::function<Result<Json>()> run;
+  std::function<Result<Json, Failure>()> run;
   Reply reply;
   std::shared_ptr<GTaskWorker::Jobs> jobs;
-  std::optional<Result<Json>> answer;
+  std::optional<Result<Json, Failure>> answer;
 };
 
 // Counts the job as running for as long as its body runs.
@@ -33,7 +33,7 @@ class Running {
   GTaskWorker::Jobs& jobs_;
 };
 
-Result<Json> answer_of(Job& job) {
+Result<Json, Failure> answer_of(Job& job) {
   Running running(*job.jobs);
   try {
     return job.run();
@@ -57,7 +57,7 @@ void finished(GObject*, GAsyncResult*, gpointer data) {
   std::unique_ptr<Job> job(static_cast<Job*>(data));
   try {
     job->reply(job->answer ? std::move(*job->answer)
-                           : Result<Json>(Failure::text("作業スレッドが答えなかった")));
+                           : Result<Json, Failure>(Failure::text("作業スレッドが答えなかった")));
   } catch (...) {
     // Nothing may escape into the main loop; the reply itself never throws.
   }
@@ -65,7 +65,7 @@ void finished(GObject*, GAsyncResult*, gpointer data) {
 
 }  // namespace
 
-void GTaskWorker::spawn(std::function<Result<Json>()> job, Reply reply) {
+void GTaskWorker::spawn(std::function<Result<Json, Failure>()> job, Reply reply) {
   {
     std::lock_guard lock(jobs_->mutex);
     ++jobs_->running;

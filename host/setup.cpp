@@ -25,12 +25,12 @@ PathResolver system_paths() {
   };
 }
 
-std::optional<std::string> make_private_dir(const std::filesystem::path& dir) {
+Result<void, std::string> make_private_dir(const std::filesystem::path& dir) {
   if (g_mkdir_with_parents(dir.c_str(), 0700) != 0) {
     int error = errno;
     return "フォルダ " + dir.string() + " を作れない: " + std::strerror(error);
   }
-  return std::nullopt;
+  return {};
 }
 
 std::optional<AppPlaces> resolve_places(const std::string& identifier, const PathResolver& resolver) {
@@ -39,24 +39,29 @@ std::optional<AppPlaces> resolve_places(const std::string& identifier, const Pat
   return app_places(*base / identifier, resolver.home_dir());
 }
 
-std::optional<std::string> run_setup(const std::string& identifier, const PathResolver& resolver,
-                                     StateRegistry& state) {
-  const auto places = resolve_places(identifier, resolver);
-  if (!places) return std::string(kNoDataDirText);
-  return run_setup(*places, state);
-}
+namespace {
 
-std::optional<std::string> run_setup(const AppPlaces& places, StateRegistry& state) {
-  if (auto error = make_private_dir(places.data_dir)) return error;
+Result<void, std::string> set_up(const AppPlaces& places, StateRegistry& state) {
+  if (auto made = make_private_dir(places.data_dir); !made) return made;
 
   auto store = SqliteEventStore::open(places.store_path.string());
   if (!store) return store_error_text(store.error());
   state.manage(std::make_shared<SqliteEventStore>(std::move(store).value()));
   state.manage(StorePath{places.store_path});
 
-  if (auto error = make_private_dir(places.art.art_dir)) return error;
+  if (auto made = make_private_dir(places.art.art_dir); !made) return made;
   state.manage(places.art);
-  return std::nullopt;
+  return {};
+}
+
+}  // namespace
+
+Result<AppPlaces, std::string> run_setup(const std::string& identifier, const PathResolver& resolver,
+                                         StateRegistry& state) {
+  auto places = resolve_places(identifier, resolver);
+  if (!places) return std::string(kNoDataDirText);
+  if (auto done = set_up(*places, state); !done) return std::move(done).error();
+  return std::move(*places);
 }
 
 }  // namespace morv

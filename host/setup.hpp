@@ -4,6 +4,7 @@
 // main thread, before any command is served.
 #include "host/places.hpp"
 #include "host/state.hpp"
+#include "base/result.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -29,14 +30,14 @@ inline constexpr const char* kNoDataDirText = "アプリのデータフォルダ
 // joined to it); nothing when that directory cannot be determined.
 std::optional<AppPlaces> resolve_places(const std::string& identifier, const PathResolver& resolver);
 
-// Nothing on success, else the failing step's text. Records registered before
-// a failing step stay; the program ends anyway.
-std::optional<std::string> run_setup(const AppPlaces& places, StateRegistry& state);
-std::optional<std::string> run_setup(const std::string& identifier, const PathResolver& resolver,
-                                     StateRegistry& state);
+// The program's one set-up: the places under the user's data directory, made
+// and registered, or the failing step's text. Records registered before a
+// failing step stay; the program ends anyway.
+Result<AppPlaces, std::string> run_setup(const std::string& identifier, const PathResolver& resolver,
+                                         StateRegistry& state);
 
 // Creates `dir` and its missing parents, private to the user; an existing
-// directory counts as success. Nothing, or the error text.
-std::optional<std::string> make_private_dir(const std::filesystem::path& dir);
+// directory counts as success.
+Result<void, std::string> make_private_dir(const std::filesystem::path& dir);
 
 }  // namespace morv

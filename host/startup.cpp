@@ -31,7 +31,7 @@ void* build_job(void* raw) {
 
 }  // namespace
 
-ConfigOutcome build_config_on_thread(AssetTable assets) {
+Result<AppConfig, StartError> build_config_on_thread(AssetTable assets) {
   ThreadJob job{.assets = assets, .config = std::nullopt, .error = {}};
   pthread_attr_t attr;
   pthread_attr_init(&attr);
@@ -40,11 +40,12 @@ ConfigOutcome build_config_on_thread(AssetTable assets) {
   int started = pthread_create(&thread, &attr, build_job, &job);
   pthread_attr_destroy(&attr);
   if (started != 0) {
-    return ThreadStartError{"8 MiB のスタックを持つスレッドを作れない: " + std::string(std::strerror(started))};
+    return StartError{"8 MiB のスタックを持つスレッドを作れない: " + std::string(std::strerror(started)),
+                      kThreadStartStatus};
   }
   pthread_join(thread, nullptr);
   if (!job.config) {
-    return BuildError{"生成されたアプリ文脈が作成中に失敗した: " + job.error};
+    return StartError{"生成されたアプリ文脈が作成中に失敗した: " + job.error, kConfigBuildStatus};
   }
   return std::move(*job.config);
 }

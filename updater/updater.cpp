@@ -29,7 +29,7 @@ Updater::Updater(Settings settings) : settings_(std::move(settings)) {
   if (!settings_.executable.empty()) remove_staged_leftovers(settings_.executable);
 }
 
-Result<Json> Updater::check(long timeout_ms) {
+Result<Json, std::string> Updater::check(long timeout_ms) {
   auto url = endpoint_url(settings_.endpoint, settings_.target, settings_.arch, settings_.current_version);
   std::string body;
   bool too_big = false;
@@ -39,18 +39,18 @@ Result<Json> Updater::check(long timeout_ms) {
                         return true;
                       }};
   auto status = http_get(url, options);
-  if (too_big) return Failure::text("更新情報が大きすぎる");
-  if (!status) return Failure::text(status.error());
+  if (too_big) return std::string("更新情報が大きすぎる");
+  if (!status) return status.error();
   if (status.value() == 204) {
     std::lock_guard lock(mutex_);
     kept_.reset();
     return Json(nullptr);
   }
   if (status.value() != 200) {
-    return Failure::text(url + " が HTTP " + std::to_string(status.value()) + " を返した");
+    return std::string(url + " が HTTP " + std::to_string(status.value()) + " を返した");
   }
   auto manifest = read_manifest(body, settings_.current_version);
-  if (!manifest) return Failure::text(manifest.error());
+  if (!manifest) return manifest.error();
 
   auto& release = manifest.value();
   std::lock_guard lock(mutex_);
@@ -66,18 +66,18 @@ Result<Json> Updater::check(long timeout_ms) {
   return handle;
 }
 
-Result<Json> Updater::download_and_install(std::int64_t rid) {
+Result<Json, std::string> Updater::download_and_install(std::int64_t rid) {
   Release release;
   {
     std::lock_guard lock(mutex_);
-    if (!kept_ || kept_->first != rid) return Failure::text("この更新は見つかっていない（先に確かめること）");
-    if (installing_) return Failure::text("更新をすでに入れているところ");
+    if (!kept_ || kept_->first != rid) return std::string("この更新は見つかっていない（先に確かめること）");
+    if (installing_) return std::string("更新をすでに入れているところ");
     installing_ = true;
     release = kept_->second;
     events_.clear();
   }
   InstallingFlag flag{mutex_, installing_};
-  if (auto installed = install(release); !installed) return Failure::text(installed.error());
+  if (auto installed = install(release); !installed) return installed.error();
   queue(Json{{"event", "Finished"}});
   std::lock_guard lock(mutex_);
   if (kept_ && kept_->first == rid) kept_.reset();
@@ -165,15 +165,15 @@ Json Updater::take_events() {
   return out;
 }
 
-Result<Json> Updater::restart() {
+Result<Json, std::string> Updater::restart() {
   const auto& executable = settings_.executable;
-  if (executable.empty()) return Failure::text("実行ファイルの場所が分からない");
+  if (executable.empty()) return std::string("実行ファイルの場所が分からない");
   // Refused while the page can still be told; once the application ends, nobody can.
   if (access(executable.c_str(), X_OK) != 0) {
-    return Failure::text("再起動できない: " + executable.string() + ": " + std::strerror(errno));
+    return std::string("再起動できない: " + executable.string() + ": " + std::strerror(errno));
   }
-  if (!settings_.restart) return Failure::text("再起動できない: 再起動の仕組みが用意されていない");
-  if (auto asked = settings_.restart(executable); !asked) return Failure::text("再起動できない: " + asked.error());
+  if (!settings_.restart) return std::string("再起動できない: 再起動の仕組みが用意されていない");
+  if (auto asked = settings_.restart(executable); !asked) return std::string("再起動できない: " + asked.error());
   return Json(nullptr);
 }
 

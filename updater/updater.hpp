@@ -40,12 +40,12 @@ class Updater {
 
   // Null when the running version is current, else the update handle
   // {rid, version, currentVersion, date, body}; `rid` names it for the install.
-  Result<Json> check(long timeout_ms);
+  Result<Json, std::string> check(long timeout_ms);
 
   // Downloads the release that `rid` names, checks its signature and only then
   // installs it. Queues {"event":"Started","contentLength"?}, any number of
   // {"event":"Progress","chunkLength"} and {"event":"Finished"}. Answers null.
-  Result<Json> download_and_install(std::int64_t rid);
+  Result<Json, std::string> download_and_install(std::int64_t rid);
 
   // The queued events since the last call, in order, neighbouring "Progress"
   // events summed into one.
@@ -53,7 +53,7 @@ class Updater {
 
   // Null once the application has been asked to restart into the executable;
   // a text when it cannot be run.
-  Result<Json> restart();
+  Result<Json, std::string> restart();
 
  private:
   void queue(Json event);

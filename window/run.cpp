@@ -52,9 +52,8 @@ void fail_start(Host& host, GApplication* app, const std::string& why) {
 
 void start(Host& host, GtkApplication* app) {
   host.window = std::make_unique<HostWindow>(app, host.config);
-  const auto places = resolve_places(host.config.identity.identifier, system_paths());
-  auto error = places ? run_setup(*places, host.state) : std::optional<std::string>(kNoDataDirText);
-  if (error) return fail_start(host, G_APPLICATION(app), "準備に失敗した: " + *error);
+  const auto places = run_setup(host.config.identity.identifier, system_paths(), host.state);
+  if (!places) return fail_start(host, G_APPLICATION(app), "準備に失敗した: " + places.error());
   host.state.manage(std::make_shared<updater::Updater>(updater::Settings{
       .endpoint = host.config.update.endpoint,
       .pubkey = host.config.update.pubkey,
@@ -68,7 +67,7 @@ void start(Host& host, GtkApplication* app) {
       .program = host.config.identity.product_name,
   }));
   host.bridge = std::make_unique<Bridge>(host.config, host.state, host.worker);
-  WebKitWebView* view = host.window->attach_view(*places, *host.bridge);
+  WebKitWebView* view = host.window->attach_view(places.value(), *host.bridge);
   if (host.hooks.on_view) host.hooks.on_view(view, G_APPLICATION(app));
   host.window->present();
   host.window->load();
@@ -142,16 +141,12 @@ int run(const Hooks& hooks) {
   // some 20 MiB of them in the heap for the life of the window.
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 
-  auto outcome = build_config_on_thread(embedded_assets());
-  if (auto* error = std::get_if<ThreadStartError>(&outcome)) {
-    std::cerr << error->text << std::endl;
-    return 1;
+  auto config = build_config_on_thread(embedded_assets());
+  if (!config) {
+    std::cerr << config.error().text << std::endl;
+    return config.error().status;
   }
-  if (auto* error = std::get_if<BuildError>(&outcome)) {
-    std::cerr << error->text << std::endl;
-    return kConfigBuildStatus;
-  }
-  Host host{.hooks = hooks, .config = std::get<AppConfig>(std::move(outcome)), .state = {},
+  Host host{.hooks = hooks, .config = std::move(config).value(), .state = {},
             .worker = {}, .bridge = nullptr, .window = nullptr, .status = 0, .restart_into = std::nullopt};
 
   if (!gtk_init_check()) {

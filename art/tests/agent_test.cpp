@@ -60,7 +60,7 @@ class AgentRunTest : public ::testing::Test {
   }
   NotGenerated failure(const GenerateOptions& o) {
     auto result = generate(o);
-    EXPECT_TRUE(result) << result.error().value;
+    EXPECT_TRUE(result) << result.error();
     if (!result) return {};
     EXPECT_TRUE(std::holds_alternative<NotGenerated>(result.value()));
     if (!std::holds_alternative<NotGenerated>(result.value())) return {};
@@ -133,7 +133,7 @@ TEST_F(AgentRunTest, ARelativePathEntryFindsTheAgentFromTheHostsFolder) {
   const auto result = generate(o);
   std::filesystem::current_path(before);
   EXPECT_TRUE(found);
-  ASSERT_TRUE(result) << result.error().value;
+  ASSERT_TRUE(result) << result.error();
   EXPECT_FALSE(std::holds_alternative<NotGenerated>(result.value()));
 }
 
@@ -143,7 +143,7 @@ TEST_F(AgentRunTest, AgentThatClosesItsInputIsAnErrorAndIsReaped) {
   const auto begun = std::chrono::steady_clock::now();
   const auto result = generate(o);
   ASSERT_FALSE(result);
-  EXPECT_NE(result.error().value.get<std::string>().find("プロンプト"), std::string::npos);
+  EXPECT_NE(result.error().find("プロンプト"), std::string::npos);
   EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(10));  // ended, not waited for
   errno = 0;
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
@@ -163,7 +163,7 @@ TEST_F(AgentRunTest, RunsOnTwoThreadsAtOnceFindTheirOwnImages) {
   auto first = options("image-result"), second = first;
   second.mark = "morvelta-p1-2-99999999";
   second.prompt = "draw panel p1-2 with image_gen; mark " + second.mark;
-  std::optional<Result<GenerateOutcome>> a, b;
+  std::optional<Result<GenerateOutcome, std::string>> a, b;
   std::thread other([&] { b.emplace(generate(second)); });
   a.emplace(generate(first));
   other.join();
@@ -179,7 +179,7 @@ TEST_F(AgentRunTest, FloodOnBothStreamsWithALargePromptDoesNotStall) {
   auto o = options("flood");
   o.prompt = std::string(2 << 20, 'p') + mark;
   auto result = generate(o);
-  ASSERT_TRUE(result) << result.error().value;
+  ASSERT_TRUE(result) << result.error();
   ASSERT_TRUE(std::holds_alternative<Generated>(result.value()));
   EXPECT_EQ(testing::read_file(dump.path() / "prompt"), o.prompt);
 }
@@ -260,7 +260,7 @@ TEST_P(RunEndTest, AnswersPromptlyAndLeavesNothingRunning) {
   const auto begun = std::chrono::steady_clock::now();
   auto result = generate(o);
   EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(20));
-  ASSERT_TRUE(result) << result.error().value;
+  ASSERT_TRUE(result) << result.error();
   if (GetParam().image) {
     EXPECT_TRUE(std::holds_alternative<Generated>(result.value()));
   } else {
@@ -323,7 +323,7 @@ TEST_P(FloodMemoryTest, AGigabyteOnOneStreamKeepsTheHostSmall) {
   const long before = status_kb("VmHWM:");
   ASSERT_LT(before - status_kb("VmRSS:"), 1024) << "the peak could not be reset";
   auto result = generate(o);
-  ASSERT_TRUE(result) << result.error().value;
+  ASSERT_TRUE(result) << result.error();
   EXPECT_TRUE(std::holds_alternative<Generated>(result.value()));
   EXPECT_LT(status_kb("VmHWM:") - before, 8 * 1024);
 }

@@ -77,7 +77,7 @@ TEST(ArtStore, WritesUnderTheDigestAndReadsBack) {
   TempDir dir;
   const auto bytes = testing::image_bytes(500, 1);
   const auto stored = write_art(dir.path(), bytes);
-  ASSERT_TRUE(stored) << stored.error().value;
+  ASSERT_TRUE(stored) << stored.error();
   EXPECT_EQ(stored.value(), sha256_of(bytes));
   EXPECT_EQ(testing::read_file(dir.path() / (stored.value() + ".png")), bytes);
   EXPECT_EQ(read_art(dir.path(), stored.value()), bytes);

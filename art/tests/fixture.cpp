@@ -1,6 +1,6 @@
 #include "art/tests/fixture.hpp"
 
-#include "art/text.hpp"
+#include "text/utf8.hpp"
 
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -33,15 +33,15 @@ std::string image_bytes(std::size_t size, unsigned seed) {
 
 std::string case_label(std::string_view text, std::size_t limit) {
   if (text.empty()) return "(empty)";
-  const bool utf8 = is_utf8(text);
+  const bool is_text = utf8::valid(text);
   std::vector<std::string> units;
   for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
     std::size_t length = 1;
-    if (utf8 && byte >= 0xC0) length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    if (is_text && byte >= 0xC0) length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
     // A backslash at the very end would escape the list separator after the name.
     const bool last_backslash = byte == '\\' && i + 1 == text.size();
-    if (byte < 0x20 || byte == 0x7F || byte == ';' || last_backslash || (byte >= 0x80 && !utf8)) {
+    if (byte < 0x20 || byte == 0x7F || byte == ';' || last_backslash || (byte >= 0x80 && !is_text)) {
       static constexpr char kHex[] = "0123456789ABCDEF";
       units.push_back(std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF]);
     } else {

@@ -1,6 +1,7 @@
 #include "art/text.hpp"
 
 #include "art/tests/fixture.hpp"
+#include "text/utf8.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ void PrintTo(const Utf8Case& c, std::ostream* os) { *os << testing::case_label(c
 class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Test, ValidatesAndReplacesByRule) {
-  EXPECT_EQ(is_utf8(GetParam().bytes), GetParam().valid);
-  EXPECT_EQ(utf8_lossy(GetParam().bytes), GetParam().lossy);
+  EXPECT_EQ(utf8::valid(GetParam().bytes), GetParam().valid);
+  EXPECT_EQ(utf8::repaired(GetParam().bytes), GetParam().lossy);
 }
 
 const std::string R = "\uFFFD";

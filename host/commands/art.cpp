@@ -25,7 +25,7 @@ std::vector<std::filesystem::path> stored_refs(const std::vector<std::string>& r
 
 }  // namespace
 
-Result<JsonText> art_generate(const GenerateArgs& args, const ArtPaths& paths) {
+Result<JsonText, Failure> art_generate(const GenerateArgs& args, const ArtPaths& paths) {
   art::GenerateOptions options;
   options.prompt = args.prompt;
   options.mark = args.mark;
@@ -36,16 +36,16 @@ Result<JsonText> art_generate(const GenerateArgs& args, const ArtPaths& paths) {
   options.art_dir = paths.art_dir;
 
   auto outcome = art::generate(options);
-  if (!outcome) return outcome.error();
+  if (!outcome) return Failure::text(std::move(outcome).error());
   return JsonText{art::outcome_json(outcome.value())};
 }
 
-Result<Json> art_read(const std::string& sha256, const ArtPaths& paths) {
+Result<Json, Failure> art_read(const std::string& sha256, const ArtPaths& paths) {
   const auto bytes = art::read_art(paths.art_dir, sha256);
   if (!bytes) return Json(nullptr);
   return Json("data:image/png;base64," + art::base64_encode(*bytes));
 }
 
-Result<Json> art_available() { return Json(art::available()); }
+Result<Json, Failure> art_available() { return Json(art::available()); }
 
 }  // namespace morv::commands

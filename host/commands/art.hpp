@@ -18,8 +18,8 @@ struct GenerateArgs {
   std::vector<std::string> refs;  // sha256 texts of stored images
 };
 
-Result<JsonText> art_generate(const GenerateArgs& args, const ArtPaths& paths);
-Result<Json> art_read(const std::string& sha256, const ArtPaths& paths);
-Result<Json> art_available();
+Result<JsonText, Failure> art_generate(const GenerateArgs& args, const ArtPaths& paths);
+Result<Json, Failure> art_read(const std::string& sha256, const ArtPaths& paths);
+Result<Json, Failure> art_available();
 
 }  // namespace morv::commands

@@ -17,26 +17,26 @@ Failure rejection(const StoreError& error) {
 
 }  // namespace
 
-Result<Json> events_append(SqliteEventStore& store, const std::vector<EventRecord>& events) {
+Result<Json, Failure> events_append(SqliteEventStore& store, const std::vector<EventRecord>& events) {
   auto done = store.append(events);
   if (!done) return rejection(done.error());
   return Json(nullptr);
 }
 
-Result<JsonText> events_load(SqliteEventStore& store, const std::string& work_id) {
+Result<JsonText, Failure> events_load(SqliteEventStore& store, const std::string& work_id) {
   auto events = store.load(work_id);
   if (!events) return rejection(events.error());
   return JsonText{to_json_text(events.value())};
 }
 
-Result<JsonText> events_load_context(SqliteEventStore& store, const std::string& work_id,
+Result<JsonText, Failure> events_load_context(SqliteEventStore& store, const std::string& work_id,
                                      const std::string& context) {
   auto events = store.load_context(work_id, context);
   if (!events) return rejection(events.error());
   return JsonText{to_json_text(events.value())};
 }
 
-Result<Json> work_ids(SqliteEventStore& store) {
+Result<Json, Failure> work_ids(SqliteEventStore& store) {
   auto ids = store.list_work_ids();
   if (!ids) return rejection(ids.error());
   Json list = Json::array();
@@ -44,7 +44,7 @@ Result<Json> work_ids(SqliteEventStore& store) {
   return list;
 }
 
-Result<Json> store_path(const StorePath& path) {
+Result<Json, Failure> store_path(const StorePath& path) {
   // A round trip through the writer that replaces bytes which are not UTF-8,
   // so the answer is always a valid text.
   return Json::parse(safe_dump(Json(path.path.string())));

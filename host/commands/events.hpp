@@ -12,11 +12,11 @@
 
 namespace morv::commands {
 
-Result<Json> events_append(SqliteEventStore& store, const std::vector<EventRecord>& events);
-Result<JsonText> events_load(SqliteEventStore& store, const std::string& work_id);
-Result<JsonText> events_load_context(SqliteEventStore& store, const std::string& work_id,
+Result<Json, Failure> events_append(SqliteEventStore& store, const std::vector<EventRecord>& events);
+Result<JsonText, Failure> events_load(SqliteEventStore& store, const std::string& work_id);
+Result<JsonText, Failure> events_load_context(SqliteEventStore& store, const std::string& work_id,
                                  const std::string& context);
-Result<Json> work_ids(SqliteEventStore& store);
-Result<Json> store_path(const StorePath& path);
+Result<Json, Failure> work_ids(SqliteEventStore& store);
+Result<Json, Failure> store_path(const StorePath& path);
 
 }  // namespace morv::commands

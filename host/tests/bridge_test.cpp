@@ -83,7 +83,7 @@ TEST_F(BridgeMessages, DeepNestingIsRefusedBeforeParsing) {
 }
 
 TEST(Envelope, NeverThrowsAndRepairsText) {
-  EXPECT_EQ(envelope(Result<Json>(Json("a\xff"))), "{\"ok\":true,\"value\":\"a\xEF\xBF\xBD\"}");
+  EXPECT_EQ(envelope(Result<Json, Failure>(Json("a\xff"))), "{\"ok\":true,\"value\":\"a\xEF\xBF\xBD\"}");
   EXPECT_EQ(envelope(Failure{Json{{"kind", "failed"}, {"message", "x"}}}),
             R"({"error":{"kind":"failed","message":"x"},"ok":false})");
   EXPECT_EQ(envelope(Answer(JsonText{R"({"b":1,"a":[]})"})), R"({"ok":true,"value":{"b":1,"a":[]}})");

@@ -243,7 +243,7 @@ TEST_F(CommandTable, ArtCommandsRunOnTheWorker) {
 // A worker whose job crashes: generate rejects with a text, availability says false.
 class CrashingWorker final : public Worker {
  public:
-  void spawn(std::function<Result<Json>()>, Reply reply) override {
+  void spawn(std::function<Result<Json, Failure>()>, Reply reply) override {
     reply(Failure::text("worker crashed"));
   }
 };
@@ -261,7 +261,7 @@ TEST_F(CommandTable, CrashedWorkerRejectsGenerateAndDeniesAvailability) {
 // A worker that throws while starting the job: the call still settles once.
 class ThrowingWorker final : public Worker {
  public:
-  void spawn(std::function<Result<Json>()>, Reply) override { throw std::runtime_error("no threads"); }
+  void spawn(std::function<Result<Json, Failure>()>, Reply) override { throw std::runtime_error("no threads"); }
 };
 
 TEST_F(CommandTable, AnExceptionInsideACommandBecomesOneRejection) {

@@ -50,7 +50,13 @@ class Setup : public ::testing::Test {
 
 TEST_F(Setup, FreshStartMakesThePlacesAndRegistersTheRecords) {
   auto home = dir.path() / "home";
-  ASSERT_EQ(run_setup("app.morvelta.desktop", resolver(home), state), std::nullopt);
+  auto places = run_setup("app.morvelta.desktop", resolver(home), state);
+  ASSERT_TRUE(places) << places.error();
+  // The window opens its view on the places the set-up made and registered.
+  EXPECT_EQ(places.value().data_dir, data_dir());
+  EXPECT_EQ(places.value().store_path, data_dir() / "events.sqlite3");
+  EXPECT_EQ(places.value().art.art_dir, data_dir() / "art");
+  EXPECT_EQ(places.value().art.sessions_dir, home / ".codex" / "sessions");
 
   EXPECT_TRUE(fs::is_directory(data_dir()));
   EXPECT_EQ(mode_of(data_dir()), 0700u);
@@ -69,7 +75,7 @@ TEST_F(Setup, FreshStartMakesThePlacesAndRegistersTheRecords) {
 }
 
 TEST_F(Setup, SecondStartKeepsWhatIsThere) {
-  ASSERT_EQ(run_setup("app.morvelta.desktop", resolver(std::nullopt), state), std::nullopt);
+  ASSERT_TRUE(run_setup("app.morvelta.desktop", resolver(std::nullopt), state).ok());
   ASSERT_TRUE(state.find<SqliteEventStore>()->append({EventRecord{.id = "e1", .work_id = "w1", .context = "check",
                                                                   .type = "t", .schema_version = 1,
                                                                   .at = "2026-12-16T10:00:00.000Z",
@@ -78,7 +84,7 @@ TEST_F(Setup, SecondStartKeepsWhatIsThere) {
   std::ofstream(data_dir() / "art" / "kept.png") << "png";
 
   StateRegistry again;
-  ASSERT_EQ(run_setup("app.morvelta.desktop", resolver(std::nullopt), again), std::nullopt);
+  ASSERT_TRUE(run_setup("app.morvelta.desktop", resolver(std::nullopt), again).ok());
   auto events = again.find<SqliteEventStore>()->load("w1");
   ASSERT_TRUE(events.ok());
   EXPECT_EQ(events.value().size(), 1u);
@@ -86,14 +92,14 @@ TEST_F(Setup, SecondStartKeepsWhatIsThere) {
 }
 
 TEST_F(Setup, WithoutAHomeTheAgentsHomeIsInTheDataDirectory) {
-  ASSERT_EQ(run_setup("app.morvelta.desktop", resolver(std::nullopt), state), std::nullopt);
+  ASSERT_TRUE(run_setup("app.morvelta.desktop", resolver(std::nullopt), state).ok());
   EXPECT_EQ(state.find<ArtPaths>()->sessions_dir, data_dir() / "codex" / "sessions");
   EXPECT_EQ(state.find<ArtPaths>()->work_dir, data_dir() / "codex" / "morvelta-work");
   EXPECT_FALSE(fs::exists(data_dir() / "codex"));
 }
 
 TEST_F(Setup, AnotherIdentifierStartsEmpty) {
-  ASSERT_EQ(run_setup("app.other", resolver(std::nullopt), state), std::nullopt);
+  ASSERT_TRUE(run_setup("app.other", resolver(std::nullopt), state).ok());
   EXPECT_EQ(state.find<StorePath>()->path, dir.path() / "share" / "app.other" / "events.sqlite3");
 }
 
@@ -105,9 +111,9 @@ TEST_F(Setup, NewerDatabaseIsRefusedAndLeftAsItWas) {
   sqlite3_close(db);
   ASSERT_EQ(schema_of(data_dir() / "events.sqlite3"), "t;v2;");
 
-  auto error = run_setup("app.morvelta.desktop", resolver(std::nullopt), state);
-  ASSERT_TRUE(error);
-  EXPECT_NE(error->find("user_version=2 > 1"), std::string::npos) << *error;
+  auto done = run_setup("app.morvelta.desktop", resolver(std::nullopt), state);
+  ASSERT_FALSE(done);
+  EXPECT_NE(done.error().find("user_version=2 > 1"), std::string::npos) << done.error();
   EXPECT_EQ(schema_of(data_dir() / "events.sqlite3"), "t;v2;");
   EXPECT_EQ(state.find<SqliteEventStore>(), nullptr);
   EXPECT_FALSE(fs::exists(data_dir() / "art"));
@@ -116,17 +122,18 @@ TEST_F(Setup, NewerDatabaseIsRefusedAndLeftAsItWas) {
 TEST_F(Setup, AFileNamedArtFailsAfterTheStoreIsOpen) {
   fs::create_directories(data_dir());
   std::ofstream(data_dir() / "art") << "not a folder";
-  auto error = run_setup("app.morvelta.desktop", resolver(std::nullopt), state);
-  ASSERT_TRUE(error);
-  EXPECT_NE(error->find("art"), std::string::npos) << *error;
+  auto done = run_setup("app.morvelta.desktop", resolver(std::nullopt), state);
+  ASSERT_FALSE(done);
+  EXPECT_NE(done.error().find("art"), std::string::npos) << done.error();
   EXPECT_NE(state.find<SqliteEventStore>(), nullptr);
   EXPECT_EQ(state.find<ArtPaths>(), nullptr);
 }
 
 TEST_F(Setup, UnknownDataDirectoryFailsFirst) {
   PathResolver none{[] { return std::optional<fs::path>(); }, [] { return std::optional<fs::path>(); }};
-  auto error = run_setup("app.morvelta.desktop", none, state);
-  ASSERT_TRUE(error);
+  auto done = run_setup("app.morvelta.desktop", none, state);
+  ASSERT_FALSE(done);
+  EXPECT_EQ(done.error(), kNoDataDirText);
   EXPECT_EQ(state.find<StorePath>(), nullptr);
 }
 

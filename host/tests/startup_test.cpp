@@ -15,8 +15,8 @@ namespace {
 
 TEST(Startup, ConfigurationIsBuiltOnItsThread) {
   auto outcome = build_config_on_thread({});
-  ASSERT_TRUE(std::holds_alternative<AppConfig>(outcome));
-  const auto& config = std::get<AppConfig>(outcome);
+  ASSERT_TRUE(outcome.ok()) << outcome.error().text;
+  const auto& config = outcome.value();
   EXPECT_EQ(config.identity.version, "0.1.2");
   EXPECT_EQ(config.identity.identifier, "app.morvelta.desktop");
   EXPECT_EQ(config.window.title, "morvelta");
@@ -35,19 +35,19 @@ TEST(GTaskWorker, RunsJobsOffTheMainThreadAndRepliesOnIt) {
   GTaskWorker worker;
   auto main_thread = std::this_thread::get_id();
   std::thread::id job_thread, reply_thread;
-  std::vector<Result<Json>> answers;
-  auto collect = [&](Result<Json> answer) {
+  std::vector<Result<Json, Failure>> answers;
+  auto collect = [&](Result<Json, Failure> answer) {
     reply_thread = std::this_thread::get_id();
     answers.push_back(std::move(answer));
     if (answers.size() == 2) g_main_loop_quit(loop);
   };
   worker.spawn(
-      [&]() -> Result<Json> {
+      [&]() -> Result<Json, Failure> {
         job_thread = std::this_thread::get_id();
         return Json(42);
       },
       collect);
-  worker.spawn([]() -> Result<Json> { throw std::runtime_error("agent exploded"); }, collect);
+  worker.spawn([]() -> Result<Json, Failure> { throw std::runtime_error("agent exploded"); }, collect);
   g_main_loop_run(loop);
   g_main_loop_unref(loop);
 
@@ -87,8 +87,8 @@ TEST(GTaskWorker, ReleasesEachReplyOnTheMainThread) {
   for (int round = 1; round <= kRounds; ++round) {
     for (int i = 0; i < kJobs; ++i) {
       std::shared_ptr<Held> held(new Held{std::this_thread::get_id(), off_main, released});
-      worker.spawn([]() -> Result<Json> { return Json(nullptr); },
-                   [held, &replies](Result<Json>) { ++replies; });
+      worker.spawn([]() -> Result<Json, Failure> { return Json(nullptr); },
+                   [held, &replies](Result<Json, Failure>) { ++replies; });
     }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (released < round * kJobs && std::chrono::steady_clock::now() < deadline) {

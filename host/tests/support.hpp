@@ -27,13 +27,13 @@ inline Json event_json(const std::string& id, const std::string& work_id = "w1",
 // Runs jobs at once on the calling thread and counts them.
 class InlineWorker final : public Worker {
  public:
-  void spawn(std::function<Result<Json>()> job, Reply reply) override {
+  void spawn(std::function<Result<Json, Failure>()> job, Reply reply) override {
     ++spawned;
-    std::optional<Result<Json>> answer;
+    std::optional<Result<Json, Failure>> answer;
     try {
       answer = job();
     } catch (const std::exception& e) {
-      answer = Result<Json>(Failure::text(e.what()));
+      answer = Result<Json, Failure>(Failure::text(e.what()));
     }
     reply(std::move(*answer));
   }
@@ -42,7 +42,7 @@ class InlineWorker final : public Worker {
 
 struct Call {
   int replies = 0;
-  std::optional<Result<Answer>> answer;
+  std::optional<Result<Answer, Failure>> answer;
 
   bool ok() const { return answer && answer->ok(); }
   // The value as the page parses it, whether it was answered as JSON or as text.
@@ -59,7 +59,7 @@ struct Call {
 inline Call call(const StateRegistry& state, Worker& worker, std::string_view name,
                  const Json& args = Json::object(), const AppConfig* config = nullptr) {
   Call result;
-  dispatch(name, args, CommandContext{state, worker, config}, [&](Result<Answer> answer) {
+  dispatch(name, args, CommandContext{state, worker, config}, [&](Result<Answer, Failure> answer) {
     ++result.replies;
     result.answer = std::move(answer);
   });

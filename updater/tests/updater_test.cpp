@@ -35,7 +35,8 @@ std::string package_bytes(std::size_t size) {
 class UpdaterFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing::have_minisign()) GTEST_SKIP() << "minisign is not installed";
+    // The set-up installs minisign; without it these tests would prove nothing.
+    ASSERT_TRUE(testing::have_minisign()) << "minisign is not installed (scripts/setup.sh installs it)";
     keys.emplace(keys_dir.path(), "release");
     program = app_dir.path() / "morvelta";
     testing::write_file(program, kOldProgram);
@@ -73,7 +74,7 @@ class UpdaterFlow : public ::testing::Test {
 
   std::int64_t checked_rid(Updater& updater) {
     auto handle = updater.check(20000);
-    EXPECT_TRUE(handle.ok()) << handle.error().value;
+    EXPECT_TRUE(handle.ok()) << handle.error();
     return handle.ok() && handle.value().is_object() ? handle.value()["rid"].get<std::int64_t>() : -1;
   }
 
@@ -96,7 +97,7 @@ TEST_F(UpdaterFlow, NoContentMeansNoUpdate) {
   server.answer(kEndpoint, Answer{204, "", true});
   Updater updater(settings());
   auto answer = updater.check(20000);
-  ASSERT_TRUE(answer.ok()) << answer.error().value;
+  ASSERT_TRUE(answer.ok()) << answer.error();
   EXPECT_TRUE(answer.value().is_null());
   EXPECT_EQ(server.requested_paths(), std::vector<std::string>{kEndpoint});
 }
@@ -105,7 +106,7 @@ TEST_F(UpdaterFlow, AFoundUpdateIsDescribedAndKeptForTheInstall) {
   offer(package_bytes(10), keys->sign(package_bytes(10)));
   Updater updater(settings());
   auto answer = updater.check(20000);
-  ASSERT_TRUE(answer.ok()) << answer.error().value;
+  ASSERT_TRUE(answer.ok()) << answer.error();
   EXPECT_EQ(answer.value(), (Json{{"rid", 1},
                                   {"version", "0.2.0"},
                                   {"currentVersion", "0.1.2"},
@@ -118,7 +119,7 @@ TEST_F(UpdaterFlow, InstallReplacesTheProgramAndReportsProgress) {
   offer(package, keys->sign(package));
   Updater updater(settings());
   auto installed = updater.download_and_install(checked_rid(updater));
-  ASSERT_TRUE(installed.ok()) << installed.error().value;
+  ASSERT_TRUE(installed.ok()) << installed.error();
 
   EXPECT_EQ(read_file(program), package);
   struct stat info {};
@@ -204,7 +205,7 @@ TEST_P(UpdaterRefusals, InstallNothing) {
 
   auto installed = updater.download_and_install(checked_rid(updater));
   ASSERT_FALSE(installed.ok());
-  auto why = installed.error().value.get<std::string>();
+  auto why = installed.error();
   EXPECT_NE(why.find(GetParam().says), std::string::npos) << why;
   expect_untouched();
 }
@@ -236,7 +237,7 @@ TEST_P(UpdaterReplays, AreRefusedBeforeTheDownload) {
   Updater updater(settings());
   auto installed = updater.download_and_install(checked_rid(updater));
   ASSERT_FALSE(installed.ok());
-  auto why = installed.error().value.get<std::string>();
+  auto why = installed.error();
   EXPECT_NE(why.find("信頼済みコメント"), std::string::npos) << why;
   EXPECT_FALSE(package_requested());
   expect_untouched();
@@ -259,7 +260,7 @@ TEST_F(UpdaterFlow, ARedirectOnThisMachineIsFollowed) {
   server.answer("/packages/moved", Answer{200, package, true});
   Updater updater(settings());
   auto installed = updater.download_and_install(checked_rid(updater));
-  ASSERT_TRUE(installed.ok()) << installed.error().value;
+  ASSERT_TRUE(installed.ok()) << installed.error();
   EXPECT_EQ(read_file(program), package);
 }
 
@@ -288,7 +289,7 @@ TEST_P(UpdaterAddresses, AreRefusedAsParsed) {
   Updater updater(settings());
   auto installed = updater.download_and_install(checked_rid(updater));
   ASSERT_FALSE(installed.ok());
-  auto why = installed.error().value.get<std::string>();
+  auto why = installed.error();
   EXPECT_NE(why.find(GetParam().says), std::string::npos) << why;
   expect_untouched();
 }
@@ -346,7 +347,7 @@ TEST_F(UpdaterFlow, AnUnknownHandleIsRefused) {
   Updater updater(settings());
   auto installed = updater.download_and_install(7);
   ASSERT_FALSE(installed.ok());
-  EXPECT_NE(installed.error().value.get<std::string>().find("見つかっていない"), std::string::npos);
+  EXPECT_NE(installed.error().find("見つかっていない"), std::string::npos);
   expect_untouched();
 }
 
@@ -356,7 +357,7 @@ TEST_F(UpdaterFlow, AServerThatIsDownIsAClearCheckFailure) {
   Updater updater(chosen);
   auto answer = updater.check(20000);
   ASSERT_FALSE(answer.ok());
-  EXPECT_NE(answer.error().value.get<std::string>().find("繋がらない"), std::string::npos) << answer.error().value;
+  EXPECT_NE(answer.error().find("繋がらない"), std::string::npos) << answer.error();
 }
 
 TEST_F(UpdaterFlow, AServerErrorIsACheckFailure) {
@@ -364,7 +365,7 @@ TEST_F(UpdaterFlow, AServerErrorIsACheckFailure) {
   Updater updater(settings());
   auto answer = updater.check(20000);
   ASSERT_FALSE(answer.ok());
-  EXPECT_NE(answer.error().value.get<std::string>().find("HTTP 500"), std::string::npos) << answer.error().value;
+  EXPECT_NE(answer.error().find("HTTP 500"), std::string::npos) << answer.error();
 }
 
 TEST_F(UpdaterFlow, ACheckThatFindsNothingForgetsTheEarlierUpdate) {
@@ -387,13 +388,13 @@ TEST_F(UpdaterFlow, RestartAsksTheApplicationToRunTheInstalledProgram) {
   };
   Updater updater(chosen);
   auto answer = updater.restart();
-  ASSERT_TRUE(answer.ok()) << answer.error().value;
+  ASSERT_TRUE(answer.ok()) << answer.error();
   EXPECT_TRUE(answer.value().is_null());
   EXPECT_EQ(asked, std::vector<std::filesystem::path>{program});
 
   answer = updater.restart();
   ASSERT_FALSE(answer.ok());
-  EXPECT_EQ(answer.error().value, "再起動できない: the loop is gone");
+  EXPECT_EQ(answer.error(), "再起動できない: the loop is gone");
 }
 
 // The page is told while it still can: the application is not ended for a
@@ -409,7 +410,7 @@ TEST_F(UpdaterFlow, RestartIntoAProgramThatCannotRunIsRefusedAtOnce) {
   Updater updater(chosen);
   auto answer = updater.restart();
   ASSERT_FALSE(answer.ok());
-  EXPECT_NE(answer.error().value.get<std::string>().find(program.string()), std::string::npos);
+  EXPECT_NE(answer.error().find(program.string()), std::string::npos);
   EXPECT_FALSE(asked);
 }
 
