@@ -1,6 +1,7 @@
 // Readers of the event and actor JSON forms. They check JSON types only and stop
 // at the first problem.
 #include "store/event_record.hpp"
+#include "store/detail/json_tree.hpp"
 
 #include <cstdint>
 #include <limits>
@@ -83,7 +84,7 @@ Result<EventRecord, Refusal> read_members(Lookup at) {
       (problem = next(8, "payload"))) {
     return *problem;
   }
-  event.payload = *value;
+  event.payload = json_tree::copy(*value, false);
   return event;
 }
 
