@@ -300,7 +300,12 @@ std::optional<std::string> read_record(const std::filesystem::path& path) {
 
 std::optional<std::string> pull_image(const std::filesystem::path& sessions_dir, std::string_view mark,
                                       WallTime start, const std::set<std::string>& reference_hashes) {
-  for (const auto& path : records(sessions_dir, start)) {
+  return pull_image(records(sessions_dir, start), mark, reference_hashes);
+}
+
+std::optional<std::string> pull_image(const std::vector<std::filesystem::path>& records, std::string_view mark,
+                                      const std::set<std::string>& reference_hashes) {
+  for (const auto& path : records) {
     const auto text = read_record(path);
     if (!text || !contains(*text, mark)) continue;
     const auto candidates = image_candidates(*text);
