@@ -117,12 +117,14 @@ Result<GenerateOutcome, std::string> generate(const GenerateOptions& options) {
   if (auto* error = std::get_if<std::string>(&end)) return std::move(*error);
   const Finished& agent = std::get<Finished>(end);
 
-  if (const auto image = pull_image(options.sessions_dir, options.mark, start, reference_hashes)) {
+  // One listing serves the image search and the diagnosis.
+  const auto found = records(options.sessions_dir, start);
+  if (const auto image = pull_image(found, options.mark, reference_hashes)) {
     auto stored = write_art(options.art_dir, *image);
     if (!stored) return stored.error();
     return GenerateOutcome{Generated{std::move(stored).value(), image->size()}};
   }
-  Diagnosis diagnosis = diagnose(options.sessions_dir, options.mark, start);
+  Diagnosis diagnosis = diagnose(found, options.mark);
   if (agent.failed && diagnosis.said.empty()) {
     diagnosis.kind = "died";
     diagnosis.said = last_scalars(utf8::repaired(agent.err_tail), kStderrTail);

@@ -82,6 +82,12 @@ Result<std::string, std::string> write_art(const std::filesystem::path& art_dir,
   if (::fsync(fd.get()) != 0) return fail("画像ファイルを書き込めませんでした");
   if (::close(fd.release()) != 0) return fail("画像ファイルを書き込めませんでした");
   if (::rename(temp.c_str(), target.c_str()) != 0) return fail("画像ファイルを配置できませんでした");
+  // The event that names the image goes to a synced record once the run
+  // answers; the new name must be on disk before that.
+  Fd dir(::open(art_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.valid() || ::fsync(dir.get()) != 0) {
+    return Failure::text(errno_text("画像の置き場をディスクに書き切れませんでした", art_dir));
+  }
   return digest;
 }
 

@@ -80,7 +80,11 @@ Diagnosis diagnose_record(std::string_view record) {
 }
 
 Diagnosis diagnose(const std::filesystem::path& sessions_dir, std::string_view mark, WallTime start) {
-  for (const auto& path : records(sessions_dir, start)) {
+  return diagnose(records(sessions_dir, start), mark);
+}
+
+Diagnosis diagnose(const std::vector<std::filesystem::path>& records, std::string_view mark) {
+  for (const auto& path : records) {
     const auto text = read_record(path);
     if (text && contains(*text, mark)) return diagnose_record(*text);
   }

@@ -32,5 +32,7 @@ Diagnosis diagnose_record(std::string_view record);
 // The newest record since the start that holds the mark, diagnosed; "no-record"
 // when there is none. Never fails.
 Diagnosis diagnose(const std::filesystem::path& sessions_dir, std::string_view mark, WallTime start);
+// The same over a record list already taken.
+Diagnosis diagnose(const std::vector<std::filesystem::path>& records, std::string_view mark);
 
 }  // namespace morv::art

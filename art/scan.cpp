@@ -19,47 +19,116 @@ namespace {
 
 using DirId = std::pair<dev_t, ino_t>;
 
-struct DirCloser {
-  void operator()(DIR* d) const { ::closedir(d); }
-};
+// Visits each non-directory entry with the descriptor of its folder, its name
+// and the folder's path, so callers can stat it without resolving the path.
+using EntryVisitor = std::function<void(int dir_fd, const char* name, std::string_view folder)>;
 
-// Visits each non-directory entry with the descriptor of its folder and its
-// name, so callers can stat it without resolving the whole path again.
-using EntryVisitor = std::function<void(int dir_fd, const char* name, const std::filesystem::path& dir)>;
-
-void walk_dir(int dir_fd, const std::filesystem::path& dir, std::set<DirId>& seen, const EntryVisitor& visit) {
+std::optional<DirId> dir_id(int fd) {
   struct stat st {};
-  if (::fstat(dir_fd, &st) != 0 || !S_ISDIR(st.st_mode) || !seen.insert({st.st_dev, st.st_ino}).second) {
-    ::close(dir_fd);  // a link brought us back to a folder already walked
-    return;
-  }
-  const std::unique_ptr<DIR, DirCloser> listing(::fdopendir(dir_fd));
-  if (!listing) {
-    ::close(dir_fd);
-    return;
-  }
-  while (const dirent* entry = ::readdir(listing.get())) {
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    bool is_dir = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-      struct stat target {};
-      is_dir = ::fstatat(dir_fd, entry->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
-    }
-    if (!is_dir) {
-      visit(dir_fd, entry->d_name, dir);
-      continue;
-    }
-    const int child = ::openat(dir_fd, entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (child >= 0) walk_dir(child, dir / entry->d_name, seen, visit);
-  }
+  if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  return DirId{st.st_dev, st.st_ino};
 }
 
-void walk_entries(const std::filesystem::path& dir, const EntryVisitor& visit) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  std::set<DirId> seen;
-  walk_dir(fd, dir, seen, visit);
+struct Entry {
+  std::string name;
+  unsigned char type;  // d_type
+};
+
+// The entries of a folder, read at once so its descriptor need not stay open
+// while the walk is below it.
+std::vector<Entry> listing(int dir_fd) {
+  std::vector<Entry> names;
+  const int fd = ::openat(dir_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return names;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return names;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(Entry{std::string(name), entry->d_type});
+  }
+  ::closedir(dir);
+  return names;
+}
+
+// One folder on the way down: its unvisited names, and its descriptor only
+// while the walk is in it.
+struct Level {
+  DirId id;
+  std::string name;  // in its parent
+  std::size_t path_size;  // of the walk's path when this folder is its end
+  std::vector<Entry> names;
+  std::size_t next = 0;
+  Fd fd;
+};
+
+// Opens the folder of `levels[last]` again from the top, name by name, each
+// folder checked to be the one walked; nothing when the tree changed.
+Fd reopen(const std::filesystem::path& top, const std::vector<Level>& levels) {
+  Fd fd(::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  for (std::size_t i = 0; fd.valid() && i < levels.size(); ++i) {
+    if (i > 0) fd = Fd(::openat(fd.get(), levels[i].name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid() && dir_id(fd.get()) != levels[i].id) fd.reset();
+  }
+  return fd;
+}
+
+// Depth first without recursion. Only the folder being listed is open, and the
+// walk's path is one text that grows and shrinks: neither the stack, the
+// descriptors nor the paths grow with the depth. Each folder is walked once
+// (by device and inode), so links that lead back up end.
+void walk_entries(const std::filesystem::path& top, const EntryVisitor& visit) {
+  Fd root(::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!root.valid()) return;
+  const auto root_id = dir_id(root.get());
+  if (!root_id) return;
+  std::set<DirId> seen{*root_id};
+  std::string path = top.string();
+  std::vector<Level> levels;
+  levels.push_back(Level{*root_id, {}, path.size(), listing(root.get()), 0, std::move(root)});
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next == level.names.size()) {
+      // Back up through "..", which is the parent unless a link led here; the
+      // check by inode sends that case to reopen.
+      Fd done = std::move(level.fd);
+      levels.pop_back();
+      if (levels.empty()) break;
+      path.resize(levels.back().path_size);
+      if (done.valid()) {
+        Fd parent(::openat(done.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (parent.valid() && dir_id(parent.get()) == levels.back().id) levels.back().fd = std::move(parent);
+      }
+      continue;
+    }
+    if (!level.fd.valid()) {
+      level.fd = reopen(top, levels);
+      if (!level.fd.valid()) {
+        level.next = level.names.size();  // the folder went away meanwhile
+        continue;
+      }
+    }
+    const auto& [name, type] = level.names[level.next++];
+    bool is_dir = type == DT_DIR;
+    if (type == DT_LNK || type == DT_UNKNOWN) {  // a link to a folder counts as a folder
+      struct stat st {};
+      is_dir = ::fstatat(level.fd.get(), name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+    }
+    if (!is_dir) {
+      visit(level.fd.get(), name.c_str(), path);
+      continue;
+    }
+    Fd child(::openat(level.fd.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!child.valid()) continue;
+    const auto id = dir_id(child.get());
+    if (!id || !seen.insert(*id).second) continue;
+    level.fd.reset();
+    if (path.empty() || path.back() != '/') path += '/';
+    path += name;
+    levels.push_back(Level{*id, name, path.size(), listing(child.get()), 0, std::move(child)});
+  }
 }
 
 // True when the part of the file name after its last dot is exactly "jsonl".
@@ -90,7 +159,9 @@ constexpr std::size_t kMinCandidate = 500;
 }  // namespace
 
 void walk(const std::filesystem::path& dir, const std::function<void(const std::filesystem::path&)>& visit) {
-  walk_entries(dir, [&](int, const char* name, const std::filesystem::path& folder) { visit(folder / name); });
+  walk_entries(dir, [&](int, const char* name, std::string_view folder) {
+    visit(std::filesystem::path(folder) / name);
+  });
 }
 
 std::vector<std::filesystem::path> records(const std::filesystem::path& sessions_dir, WallTime start) {
@@ -98,12 +169,12 @@ std::vector<std::filesystem::path> records(const std::filesystem::path& sessions
   std::vector<std::pair<long long, std::filesystem::path>> found;
   // Only the names and modification times of old records are looked at; no
   // path is even built for them.
-  walk_entries(sessions_dir, [&](int dir_fd, const char* name, const std::filesystem::path& folder) {
+  walk_entries(sessions_dir, [&](int dir_fd, const char* name, std::string_view folder) {
     if (!is_record_name(name)) return;
     struct stat st {};
     if (::fstatat(dir_fd, name, &st, 0) != 0) return;
     const long long modified = static_cast<long long>(st.st_mtim.tv_sec) * 1'000'000'000LL + st.st_mtim.tv_nsec;
-    if (modified >= threshold) found.emplace_back(modified, folder / name);
+    if (modified >= threshold) found.emplace_back(modified, std::filesystem::path(folder) / name);
   });
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<std::filesystem::path> paths;
@@ -230,7 +301,12 @@ std::optional<std::string> read_record(const std::filesystem::path& path) {
 
 std::optional<std::string> pull_image(const std::filesystem::path& sessions_dir, std::string_view mark,
                                       WallTime start, const std::set<std::string>& reference_hashes) {
-  for (const auto& path : records(sessions_dir, start)) {
+  return pull_image(records(sessions_dir, start), mark, reference_hashes);
+}
+
+std::optional<std::string> pull_image(const std::vector<std::filesystem::path>& records, std::string_view mark,
+                                      const std::set<std::string>& reference_hashes) {
+  for (const auto& path : records) {
     const auto text = read_record(path);
     if (!text || !contains(*text, mark)) continue;
     const auto candidates = image_candidates(*text);

@@ -55,5 +55,8 @@ std::optional<std::string> read_record(const std::filesystem::path& path);
 // given back), are skipped.
 std::optional<std::string> pull_image(const std::filesystem::path& sessions_dir, std::string_view mark,
                                       WallTime start, const std::set<std::string>& reference_hashes);
+// The same over a record list already taken, so one run lists the sessions once.
+std::optional<std::string> pull_image(const std::vector<std::filesystem::path>& records, std::string_view mark,
+                                      const std::set<std::string>& reference_hashes);
 
 }  // namespace morv::art

@@ -1,6 +1,7 @@
 // Readers of the event and actor JSON forms. They check JSON types only and stop
 // at the first problem.
 #include "store/event_record.hpp"
+#include "store/detail/json_tree.hpp"
 
 #include <cstdint>
 #include <limits>
@@ -8,7 +9,7 @@
 namespace morv {
 namespace {
 
-using Read = std::optional<Refusal>;
+using Read = Result<void, Refusal>;
 
 Refusal wrong_type(const std::string& key, const Json& found, const char* expected) {
   return Refusal{"invalid type for `" + key + "`: found " + found.type_name() + ", expected " +
@@ -20,7 +21,7 @@ Refusal missing(const std::string& key) { return Refusal{"missing field `" + key
 Read read_text(const Json& value, const std::string& key, std::string& into) {
   if (!value.is_string()) return wrong_type(key, value, "a string");
   into = value.get<std::string>();
-  return std::nullopt;
+  return {};
 }
 
 Read read_int64(const Json& value, const std::string& key, std::int64_t& into) {
@@ -31,28 +32,28 @@ Read read_int64(const Json& value, const std::string& key, std::int64_t& into) {
       return Refusal{"`" + key + "` is out of the signed 64-bit range: " + value.dump()};
     }
     into = static_cast<std::int64_t>(number);
-    return std::nullopt;
+    return {};
   }
   if (!value.is_number_integer()) return wrong_type(key, value, "a signed 64-bit integer");
   into = value.get<std::int64_t>();
-  return std::nullopt;
+  return {};
 }
 
 Read read_causation(const Json& value, std::optional<std::string>& into) {
   if (value.is_null()) {
     into.reset();
-    return std::nullopt;
+    return {};
   }
   if (!value.is_string()) return wrong_type("causationId", value, "a string or null");
   into = value.get<std::string>();
-  return std::nullopt;
+  return {};
 }
 
 Read read_actor(const Json& value, Actor& into) {
   auto actor = actor_from_json(value);
   if (!actor) return Refusal{"`actor`: " + actor.error().message};
   into = std::move(actor).value();
-  return std::nullopt;
+  return {};
 }
 
 // The nine members in declared order; `at(i, key)` yields the i-th member or a
@@ -64,26 +65,26 @@ Result<EventRecord, Refusal> read_members(Lookup at) {
   const auto next = [&](int index, const char* key) -> Read {
     value = at(index, key);
     if (value == nullptr) return missing(key);
-    return std::nullopt;
+    return {};
   };
   Read problem;
-  if ((problem = next(0, "id")) || (problem = read_text(*value, "id", event.id)) ||
-      (problem = next(1, "workId")) || (problem = read_text(*value, "workId", event.work_id)) ||
-      (problem = next(2, "context")) || (problem = read_text(*value, "context", event.context)) ||
-      (problem = next(3, "type")) || (problem = read_text(*value, "type", event.type)) ||
-      (problem = next(4, "schemaVersion")) ||
-      (problem = read_int64(*value, "schemaVersion", event.schema_version)) ||
-      (problem = next(5, "at")) || (problem = read_text(*value, "at", event.at))) {
-    return *problem;
+  if (!(problem = next(0, "id")) || !(problem = read_text(*value, "id", event.id)) ||
+      !(problem = next(1, "workId")) || !(problem = read_text(*value, "workId", event.work_id)) ||
+      !(problem = next(2, "context")) || !(problem = read_text(*value, "context", event.context)) ||
+      !(problem = next(3, "type")) || !(problem = read_text(*value, "type", event.type)) ||
+      !(problem = next(4, "schemaVersion")) ||
+      !(problem = read_int64(*value, "schemaVersion", event.schema_version)) ||
+      !(problem = next(5, "at")) || !(problem = read_text(*value, "at", event.at))) {
+    return problem.error();
   }
   if (const Json* causation = at(6, "causationId")) {
-    if ((problem = read_causation(*causation, event.causation_id))) return *problem;
+    if (!(problem = read_causation(*causation, event.causation_id))) return problem.error();
   }
-  if ((problem = next(7, "actor")) || (problem = read_actor(*value, event.actor)) ||
-      (problem = next(8, "payload"))) {
-    return *problem;
+  if (!(problem = next(7, "actor")) || !(problem = read_actor(*value, event.actor)) ||
+      !(problem = next(8, "payload"))) {
+    return problem.error();
   }
-  event.payload = *value;
+  event.payload = json_tree::copy(*value, false);
   return event;
 }
 

@@ -1,49 +1,16 @@
 // Writers of the event and actor JSON forms.
 #include "store/event_record.hpp"
+#include "store/detail/json_tree.hpp"
 #include "text/utf8.hpp"
 
 namespace morv {
 namespace {
 
-bool needs_repair(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::string:
-      return !utf8::valid(value.get_ref<const std::string&>());
-    case Json::value_t::array:
-      for (const Json& item : value) {
-        if (needs_repair(item)) return true;
-      }
-      return false;
-    case Json::value_t::object:
-      for (const auto& [key, item] : value.items()) {
-        if (!utf8::valid(key) || needs_repair(item)) return true;
-      }
-      return false;
-    default:
-      return false;
-  }
+// Copied and written without recursion: a payload read back from the file may
+// nest as deep as another program wrote it.
+Json clean(const Json& value) {
+  return json_tree::copy(value, json_tree::shape_of(value).broken);
 }
-
-Json repaired(const Json& value) {
-  switch (value.type()) {
-    case Json::value_t::string:
-      return utf8::repaired(value.get_ref<const std::string&>());
-    case Json::value_t::array: {
-      Json out = Json::array();
-      for (const Json& item : value) out.push_back(repaired(item));
-      return out;
-    }
-    case Json::value_t::object: {
-      Json out = Json::object();
-      for (const auto& [key, item] : value.items()) out[utf8::repaired(key)] = repaired(item);
-      return out;
-    }
-    default:
-      return value;
-  }
-}
-
-Json clean(const Json& value) { return needs_repair(value) ? repaired(value) : value; }
 
 Json clean_text(const std::string& text) {
   return utf8::valid(text) ? Json(text) : Json(utf8::repaired(text));
@@ -52,9 +19,7 @@ Json clean_text(const std::string& text) {
 // Compact JSON with only the escapes JSON requires. Broken texts are repaired
 // by text/'s rule first, so the JSON library's own replacement never applies
 // and both JSON forms of an event agree.
-std::string dump(const Json& value) {
-  return needs_repair(value) ? repaired(value).dump() : value.dump();
-}
+std::string dump(const Json& value) { return json_tree::dump(value); }
 
 std::string dump(const std::string& text) { return clean_text(text).dump(); }
 

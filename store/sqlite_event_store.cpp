@@ -73,6 +73,12 @@ sqlite::Outcome<void> insert(const sqlite::Connection& db, const EventRecord& ev
   }
   auto done = query.step();
   if (!done) return std::move(done).error();
+  // A trigger of another program may skip the row (RAISE(IGNORE)) while the
+  // statement still succeeds.
+  if (const int changed = sqlite3_changes(db.get()); changed != 1) {
+    return sqlite::Error{SQLITE_ERROR, texts::kInsertChangedBefore + std::to_string(changed) +
+                                           texts::kInsertChangedAfter};
+  }
   return {};
 }
 

@@ -8,6 +8,9 @@ inline constexpr const char* kBrokenHeading = "イベントの外枠が壊れて
 // An insert's failure: before the event's id, then between the id and SQLite's message.
 inline constexpr const char* kInsertFailedBefore = "イベント ";
 inline constexpr const char* kInsertFailedAfter = " を保存できない: ";
+// An insert that did not store exactly one row: before and after the row count.
+inline constexpr const char* kInsertChangedBefore = "データベースが変えた行が ";
+inline constexpr const char* kInsertChangedAfter = " 行（1 行のはず）";
 // The newer-database refusal: before {v}, between {v} and the supported version, after it.
 inline constexpr const char* kNewerBefore = "この版より新しいデータベース（user_version=";
 inline constexpr const char* kNewerMiddle = " > ";

@@ -1,10 +1,14 @@
 #include "art/agent.hpp"
 
 #include "art/codec.hpp"
+#include "art/scan.hpp"
 #include "art/tests/fixture.hpp"
 
+#include <dirent.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -13,6 +17,23 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+// Each folder listing of this test program below the folder a test names is
+// counted.
+namespace {
+std::string g_listed_below;  // empty: nothing is counted
+int g_listings = 0;
+}  // namespace
+
+extern "C" DIR* fdopendir(int fd) {
+  static const auto real = reinterpret_cast<DIR* (*)(int)>(::dlsym(RTLD_NEXT, "fdopendir"));
+  if (!g_listed_below.empty()) {
+    std::error_code error;
+    const auto path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error).string();
+    if (!error && path.rfind(g_listed_below, 0) == 0) ++g_listings;
+  }
+  return real(fd);
+}
 
 namespace morv::art {
 namespace {
@@ -91,6 +112,25 @@ TEST_F(AgentRunTest, HandsTheAgentItsCommandLineEnvironmentFolderAndPrompt) {
   }
   EXPECT_EQ(testing::read_file(dump.path() / "cwd"), o.work_dir.string());
   EXPECT_EQ(testing::read_file(dump.path() / "prompt"), o.prompt);
+}
+
+// A run without an image lists the agent's sessions once, for the image search
+// and the diagnosis together.
+TEST_F(AgentRunTest, ARunWithoutAnImageListsTheSessionsOnce) {
+  const auto o = options("text-result");
+  std::filesystem::create_directories(o.sessions_dir / "2026/12/16");
+  const auto below = std::filesystem::canonical(o.sessions_dir).string();
+  g_listed_below = below;
+  g_listings = 0;
+  const NotGenerated f = failure(o);
+  const int in_run = g_listings;
+  g_listings = 0;
+  (void)records(o.sessions_dir, std::chrono::system_clock::now());
+  const int in_one_walk = g_listings;
+  g_listed_below.clear();
+  EXPECT_NE(f.kind, "no-record");
+  EXPECT_GT(in_one_walk, 0);
+  EXPECT_EQ(in_run, in_one_walk);
 }
 
 TEST_F(AgentRunTest, RefusesUnsafeOptionsBeforeAnythingRuns) {

@@ -4,9 +4,36 @@
 #include "art/tests/fixture.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <limits>
+#include <vector>
+
+// Each flush of this test program, when a test asks: what was flushed, and
+// whether a folder then already held the name a test waits for.
+namespace {
+struct Flushes {
+  std::string awaited;  // a file name inside a flushed folder
+  std::vector<std::string> seen;
+};
+Flushes* g_flushes = nullptr;
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  if (g_flushes != nullptr) {
+    const auto path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd));
+    struct stat st {};
+    std::string entry = path.string();
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      entry += std::filesystem::exists(path / g_flushes->awaited) ? " (holding it)" : " (without it)";
+    }
+    g_flushes->seen.push_back(entry);
+  }
+  return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace morv::art {
 namespace {
@@ -84,6 +111,22 @@ TEST(ArtStore, WritesUnderTheDigestAndReadsBack) {
   // The same image again rewrites the same file; no temporary file is left.
   ASSERT_TRUE(write_art(dir.path(), bytes));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// The image's event is committed to a synced record after the run answers, so
+// the image's name must be on disk by then: its folder is flushed after the rename.
+TEST(ArtStore, FlushesTheFileAndThenItsFolderHoldingTheName) {
+  TempDir dir;
+  const auto bytes = testing::image_bytes(500, 4);
+  Flushes flushes{sha256_of(bytes) + ".png", {}};
+  g_flushes = &flushes;
+  const auto stored = write_art(dir.path(), bytes);
+  g_flushes = nullptr;
+  ASSERT_TRUE(stored) << stored.error().value;
+  const auto folder = std::filesystem::canonical(dir.path()).string();
+  ASSERT_EQ(flushes.seen.size(), 2u) << ::testing::PrintToString(flushes.seen);
+  EXPECT_EQ(flushes.seen[0].rfind(folder + "/." + flushes.awaited + ".", 0), 0u) << flushes.seen[0];
+  EXPECT_EQ(flushes.seen[1], folder + " (holding it)");
 }
 
 TEST(ArtStore, FailedWriteLeavesNothingUnderAnyName) {

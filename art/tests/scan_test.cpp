@@ -6,6 +6,7 @@
 #include "art/tests/fixture.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,6 +134,51 @@ TEST(Walk, FollowsDirectoryLinksButEndsOnCycles) {
   walk(root, [&](const auto& path) { seen.push_back(path.filename().string()); });
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (Strings{"deep.jsonl", "linked.jsonl"}));
+}
+
+std::size_t open_descriptors() {
+  return static_cast<std::size_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{}));
+}
+
+// A folder far deeper than a path may be long: neither the stack, the open
+// descriptors nor the paths grow with the depth, and a link back to the top
+// at the bottom ends.
+TEST(Walk, GoesAnyDepthWithAFewDescriptors) {
+  TempDir dir;
+  const auto root = dir.path() / "sessions";
+  std::filesystem::create_directory(root);
+  constexpr int kDepth = 3000;
+  const WallTime start = std::chrono::system_clock::now();
+  {
+    int at = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(at, 0);
+    for (int level = 1; level <= kDepth; ++level) {
+      if (level % 1000 == 0) {
+        const std::string name = "r" + std::to_string(level) + ".jsonl";
+        ::close(::openat(at, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+      }
+      ASSERT_EQ(::mkdirat(at, "d", 0700), 0);
+      const int next = ::openat(at, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ::close(at);
+      ASSERT_GE(next, 0) << level;
+      at = next;
+    }
+    ASSERT_EQ(::symlinkat(root.c_str(), at, "up"), 0);
+    ::close(at);
+  }
+  const std::size_t before = open_descriptors();
+  std::size_t most = before;
+  Strings seen;
+  walk(root, [&](const auto& path) {
+    most = std::max(most, open_descriptors());
+    seen.push_back(path.filename().string());
+  });
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (Strings{"r1000.jsonl", "r2000.jsonl", "r3000.jsonl"}));
+  EXPECT_LE(most, before + 4);
+  EXPECT_EQ(open_descriptors(), before);
+  EXPECT_EQ(records(root, start).size(), 3u);
 }
 
 TEST(Records, TakesOnlyJsonlFilesSinceTheThreshold) {

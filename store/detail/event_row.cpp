@@ -1,6 +1,7 @@
 #include "store/detail/event_row.hpp"
 
 #include "store/detail/json_reader.hpp"
+#include "store/detail/json_tree.hpp"
 #include "store/detail/utf8.hpp"
 
 namespace morv {
@@ -81,6 +82,11 @@ Result<EventRecord, ConversionError> event_from_row(const sqlite::Statement& row
   if (auto fast = json_reader::read(payload)) {
     event.payload = std::move(*fast);
     return event;
+  }
+  // Nothing the page sends nests deeper; the general reader would take any
+  // depth, and the writers and the page after it would have to follow it.
+  if (json_tree::nesting_depth(payload, json_tree::kMaxNesting) > json_tree::kMaxNesting) {
+    return conversion(9, "nested deeper than " + std::to_string(json_tree::kMaxNesting) + " levels");
   }
   // The general reader says what is wrong, invalid UTF-8 included.
   try {

@@ -14,6 +14,7 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Containers at depths 0 to 255: at most 256 levels, as the page may send.
 constexpr int kMaxDepth = 256;
 
 class Reader {
@@ -44,9 +45,9 @@ class Reader {
     if (p_ == end_ || depth > kMaxDepth) return false;
     switch (*p_) {
       case '{':
-        return object(out, depth);
+        return depth < kMaxDepth && object(out, depth);
       case '[':
-        return array(out, depth);
+        return depth < kMaxDepth && array(out, depth);
       case '"': {
         std::string text;
         if (!string(text)) return false;

@@ -2,7 +2,11 @@
 
 #include "store/texts.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace morv::schema {
 namespace {
@@ -37,23 +41,62 @@ constexpr const char* kTables =
 // synced_at may ever be updated. SQLite's REPLACE removes the old row without
 // firing delete triggers, so an insert over a stored id or row is refused before
 // it happens, and the row id (the storage order, which breaks ties of `at`)
-// never changes.
-constexpr const char* kTriggers =
-    "CREATE TRIGGER IF NOT EXISTS events_no_delete BEFORE DELETE ON events\n"
-    "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（削除できない）'); END;\n"
-    "CREATE TRIGGER IF NOT EXISTS events_no_update\n"
-    "BEFORE UPDATE OF id, work_id, context, type, schema_version, at, causation_id, actor_kind, actor_model, payload ON events\n"
-    "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（外枠は書き換えられない）'); END;\n"
-    "CREATE TRIGGER IF NOT EXISTS events_no_replace BEFORE INSERT ON events\n"
-    // NEW.rowid is -1 here unless the statement names a row id of its own.
-    "WHEN EXISTS (SELECT 1 FROM events WHERE id = NEW.id)\n"
-    "  OR (NEW.rowid > 0 AND EXISTS (SELECT 1 FROM events WHERE rowid = NEW.rowid))\n"
-    "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（外枠は書き換えられない）'); END;\n"
-    "CREATE TRIGGER IF NOT EXISTS events_no_reorder BEFORE UPDATE ON events\n"
-    "WHEN NEW.rowid IS NOT OLD.rowid\n"
-    "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（外枠は書き換えられない）'); END;\n";
+// never changes. Each text is what SQLite keeps in sqlite_master: the statement
+// without IF NOT EXISTS and its closing semicolon.
+struct Trigger {
+  const char* name;
+  const char* text;
+};
 
-constexpr int kTriggerCount = 4;
+constexpr Trigger kTriggers[] = {
+    {"events_no_delete",
+     "CREATE TRIGGER events_no_delete BEFORE DELETE ON events\n"
+     "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（削除できない）'); END"},
+    {"events_no_update",
+     "CREATE TRIGGER events_no_update\n"
+     "BEFORE UPDATE OF id, work_id, context, type, schema_version, at, causation_id, actor_kind, actor_model, payload ON events\n"
+     "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（外枠は書き換えられない）'); END"},
+    {"events_no_replace",
+     "CREATE TRIGGER events_no_replace BEFORE INSERT ON events\n"
+     // NEW.rowid is -1 here unless the statement names a row id of its own.
+     "WHEN EXISTS (SELECT 1 FROM events WHERE id = NEW.id)\n"
+     "  OR (NEW.rowid > 0 AND EXISTS (SELECT 1 FROM events WHERE rowid = NEW.rowid))\n"
+     "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（外枠は書き換えられない）'); END"},
+    {"events_no_reorder",
+     "CREATE TRIGGER events_no_reorder BEFORE UPDATE ON events\n"
+     "WHEN NEW.rowid IS NOT OLD.rowid\n"
+     "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（外枠は書き換えられない）'); END"},
+    // The store's rows start at 1. A row below would come first in storage
+    // order, and since the rule above cannot tell a named row id -1 from none,
+    // a replacement there is refused after the fact, with the whole statement.
+    {"events_no_low_rowid",
+     "CREATE TRIGGER events_no_low_rowid AFTER INSERT ON events\n"
+     "WHEN NEW.rowid < 1\n"
+     "BEGIN SELECT RAISE(ABORT, 'events は追記のみ（外枠は書き換えられない）'); END"},
+};
+
+constexpr std::string_view kCreate = "CREATE TRIGGER ";
+
+// The statement that creates the trigger when it is missing.
+std::string create_statement(const Trigger& trigger) {
+  const std::string_view text = trigger.text;
+  return std::string(kCreate) + "IF NOT EXISTS " + std::string(text.substr(kCreate.size())) + ";\n";
+}
+
+std::string create_all() {
+  std::string script;
+  for (const Trigger& trigger : kTriggers) script += create_statement(trigger);
+  return script;
+}
+
+std::string identifier(std::string_view name) {
+  std::string out = "\"";
+  for (const char c : name) {
+    out += c;
+    if (c == '"') out += '"';
+  }
+  return out + "\"";
+}
 
 StoreError failed(const sqlite::Error& error) { return StoreError::failed(error.message); }
 
@@ -65,17 +108,40 @@ sqlite::Outcome<std::int64_t> user_version(const sqlite::Connection& db) {
   return row.value() ? statement.value().column_int64(0) : 0;
 }
 
-// Another program may have dropped a trigger; every open puts missing ones back.
+// Another program may have dropped, replaced or added a trigger on the
+// record's tables. Every open puts the store's own back by their exact text and
+// removes the others; an intact file is not written to.
 StoreResult<void> restore_triggers(const sqlite::Connection& db) {
   auto statement = sqlite::Statement::prepare(
       db,
-      "SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'events' AND name IN "
-      "('events_no_delete', 'events_no_update', 'events_no_replace', 'events_no_reorder')");
+      "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
+      "AND (lower(tbl_name) IN ('events', 'sync_cursors') OR lower(name) IN ('events_no_delete', "
+      "'events_no_update', 'events_no_replace', 'events_no_reorder', 'events_no_low_rowid'))");
   if (!statement) return failed(statement.error());
-  auto row = statement.value().step();
-  if (!row) return failed(row.error());
-  if (row.value() && statement.value().column_int64(0) == kTriggerCount) return {};
-  if (auto made = db.exec(kTriggers); !made) return failed(made.error());
+  std::vector<std::string> wrong;
+  std::size_t intact = 0;
+  while (true) {
+    auto row = statement.value().step();
+    if (!row) return failed(row.error());
+    if (!row.value()) break;
+    const std::string_view name = statement.value().column_text(0);
+    const std::string_view text = statement.value().column_text(1);
+    const auto own = std::find_if(std::begin(kTriggers), std::end(kTriggers),
+                                  [&](const Trigger& trigger) { return trigger.name == name; });
+    if (own != std::end(kTriggers) && own->text == text) {
+      ++intact;
+    } else {
+      wrong.emplace_back(name);
+    }
+  }
+  if (wrong.empty() && intact == std::size(kTriggers)) return {};
+  std::string script = "BEGIN IMMEDIATE;\n";
+  for (const std::string& name : wrong) script += "DROP TRIGGER IF EXISTS " + identifier(name) + ";\n";
+  script += create_all() + "COMMIT;\n";
+  if (auto made = db.exec(script.c_str()); !made) {
+    if (db.in_transaction()) (void)db.exec("ROLLBACK");
+    return failed(made.error());
+  }
   return {};
 }
 
@@ -102,7 +168,7 @@ StoreResult<void> ensure(const sqlite::Connection& db) {
   // Below 1, negative included: a database written by something else may hold a
   // negative version and no tables, so the script runs for every v < 1.
   if (auto made = db.exec(kTables); !made) return failed(made.error());
-  if (auto made = db.exec(kTriggers); !made) return failed(made.error());
+  if (auto made = db.exec(create_all().c_str()); !made) return failed(made.error());
   if (auto set = db.exec("PRAGMA user_version = 1"); !set) return failed(set.error());
   return {};
 }

@@ -56,6 +56,52 @@ TEST(EventWriter, ReplacesInvalidUtf8InsteadOfThrowing) {
   EXPECT_EQ(Json::parse(text), to_json(e));
 }
 
+// Built without recursion; far deeper than a stack could follow level by level.
+Json nested(std::size_t depth, Json inner) {
+  Json root = Json::array();
+  Json* at = &root;
+  for (std::size_t i = 1; i < depth; ++i) at = &at->emplace_back(Json::array());
+  at->push_back(std::move(inner));
+  return root;
+}
+
+struct DeepCase {
+  const char* name;
+  Json inner;
+  const char* written;  // how `inner` comes out
+};
+
+void PrintTo(const DeepCase& c, std::ostream* os) { *os << c.name; }
+
+class DeepPayload : public ::testing::TestWithParam<DeepCase> {};
+
+// Whatever a payload holds, writing, repairing and reading it back never
+// follow its nesting on the stack.
+TEST_P(DeepPayload, IsWrittenReadAndRepairedWithoutRecursion) {
+  constexpr std::size_t kDepth = 200'000;
+  EventRecord e = event("e1");
+  e.payload = nested(kDepth, GetParam().inner);
+  const std::string expected = std::string(kDepth, '[') + GetParam().written + std::string(kDepth, ']');
+
+  EXPECT_EQ(payload_text(e.payload), expected);
+  const std::string text = to_json_text(e);
+  const std::string tail = "\"payload\":" + expected + "}";
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  const Json generic = to_json(e);
+  EXPECT_EQ(payload_text(generic["payload"]), expected);
+  const auto read = event_from_json(generic);
+  ASSERT_TRUE(read.ok()) << read.error().message;
+  EXPECT_EQ(payload_text(read.value().payload), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeepPayload,
+    ::testing::Values(DeepCase{"clean", Json{{"b", 1}, {"a", Json::array({true, nullptr, 1.5, "コマ"})}},
+                               R"({"a":[true,null,1.5,"コマ"],"b":1})"},
+                      DeepCase{"broken_texts", Json{{"k\xFE", Json::array({"v\x80", Json::object()})}},
+                               "{\"k\xEF\xBF\xBD\":[\"v\xEF\xBF\xBD\",{}]}"}),
+    morv::testing::CaseName());
+
 struct BrokenTextCase {
   const char* name;
   std::string text;

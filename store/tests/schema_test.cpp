@@ -28,8 +28,8 @@ constexpr const char* kFullSchema =
     "index:events_actor_idx index:events_unsynced_idx index:events_work_at_idx "
     "index:events_work_context_idx index:sqlite_autoindex_events_1 "
     "index:sqlite_autoindex_sync_cursors_1 table:events table:sync_cursors "
-    "trigger:events_no_delete trigger:events_no_reorder trigger:events_no_replace "
-    "trigger:events_no_update";
+    "trigger:events_no_delete trigger:events_no_low_rowid trigger:events_no_reorder "
+    "trigger:events_no_replace trigger:events_no_update";
 
 TEST(Schema, ANewFileGetsTheSchemaVersionOneAndWal) {
   TempDir dir;
