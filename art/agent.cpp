@@ -105,12 +105,10 @@ Result<GenerateOutcome> generate(const GenerateOptions& options) {
                            options.time_limit, kStderrKeep};
 
   const WallTime start = std::chrono::system_clock::now();
-  ProcessEnd end = run_piped(launch, options.prompt);
-  if (std::holds_alternative<NotStarted>(end)) {
-    return GenerateOutcome{NotGenerated{"unavailable", "", std::nullopt}};
-  }
-  if (auto* error = std::get_if<Failure>(&end)) return std::move(*error);
-  const Finished& agent = std::get<Finished>(end);
+  auto end = run_piped(launch, options.prompt);
+  if (!end) return Failure::text(std::move(end).error());
+  const ProcessEnd& agent = end.value();
+  if (!agent.started) return GenerateOutcome{NotGenerated{"unavailable", "", std::nullopt}};
 
   if (const auto image = pull_image(options.sessions_dir, options.mark, start, reference_hashes)) {
     auto stored = write_art(options.art_dir, *image);
@@ -129,6 +127,6 @@ Result<GenerateOutcome> generate(const GenerateOptions& options) {
   return GenerateOutcome{NotGenerated{diagnosis.kind, diagnosis.said, diagnosis.limit_percent}};
 }
 
-bool available() { return exits_cleanly(kAgentProgram, {"--version"}); }
+bool available() { return exits_cleanly(kAgentProgram, {"--version"}, kProbeTimeLimit); }
 
 }  // namespace morv::art

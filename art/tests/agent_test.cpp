@@ -3,14 +3,17 @@
 #include "art/codec.hpp"
 #include "art/tests/fixture.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <thread>
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -238,6 +241,27 @@ bool ends_soon(pid_t pid) {
   return false;
 }
 
+// Every pid listed in `file`, one a line.
+std::vector<pid_t> listed_pids(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<pid_t> pids;
+  for (pid_t pid = 0; in >> pid;) pids.push_back(pid);
+  return pids;
+}
+
+// Runs `call` and fails the test when it has not answered in time: the
+// processes in `pids_file` are then killed so that it returns, and the test
+// ends by assertion instead of hanging until the test runner gives up.
+template <class Call>
+auto answered_within(std::chrono::seconds limit, const std::filesystem::path& pids_file, Call call) {
+  auto pending = std::async(std::launch::async, call);
+  if (pending.wait_for(limit) != std::future_status::ready) {
+    ADD_FAILURE() << "no answer within " << limit.count() << " s";
+    for (const pid_t pid : listed_pids(pids_file)) ::kill(pid, SIGKILL);
+  }
+  return pending.get();
+}
+
 // Long enough that the stand-in has started its grandchild and written its
 // stderr before the limit, even on a loaded machine or a sanitizer build.
 constexpr std::chrono::milliseconds kShortLimit = std::chrono::seconds(3);
@@ -247,6 +271,7 @@ struct EndCase {
   std::string scenario;
   std::chrono::milliseconds limit;
   bool image;
+  int processes;  // the agent and what it started
 };
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
@@ -257,9 +282,7 @@ class RunEndTest : public AgentRunTest, public ::testing::WithParamInterface<End
 TEST_P(RunEndTest, AnswersPromptlyAndLeavesNothingRunning) {
   auto o = options(GetParam().scenario);
   o.time_limit = GetParam().limit;
-  const auto begun = std::chrono::steady_clock::now();
-  auto result = generate(o);
-  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(20));
+  auto result = answered_within(std::chrono::seconds(20), dump.path() / "pids", [&] { return generate(o); });
   ASSERT_TRUE(result) << result.error().value;
   if (GetParam().image) {
     EXPECT_TRUE(std::holds_alternative<Generated>(result.value()));
@@ -270,25 +293,24 @@ TEST_P(RunEndTest, AnswersPromptlyAndLeavesNothingRunning) {
     EXPECT_EQ(f.said, "stand-in codex: stream disconnected, retrying\n"
                       "時間制限（3秒）に達したため、エージェントを止めました。");
   }
-  std::ifstream pids(dump.path() / "pids");
-  pid_t pid = 0;
-  int seen = 0;
-  while (pids >> pid) {
-    ++seen;
-    EXPECT_TRUE(ends_soon(pid)) << pid;
-  }
-  EXPECT_EQ(seen, 2);
+  const auto pids = listed_pids(dump.path() / "pids");
+  for (const pid_t pid : pids) EXPECT_TRUE(ends_soon(pid)) << pid;
+  EXPECT_EQ(pids.size(), static_cast<std::size_t>(GetParam().processes));
   errno = 0;
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunEndTest,
-                         ::testing::Values(EndCase{"grandchild_holds_the_pipes", "linger", kRunTimeLimit, true},
-                                           EndCase{"grandchild_ignores_term", "linger-deaf", kRunTimeLimit, true},
-                                           EndCase{"never_ends", "hang", kShortLimit, false},
+                         ::testing::Values(EndCase{"grandchild_holds_the_pipes", "linger", kRunTimeLimit, true, 2},
+                                           EndCase{"grandchild_ignores_term", "linger-deaf", kRunTimeLimit, true, 2},
+                                           EndCase{"never_ends", "hang", kShortLimit, false, 2},
                                            EndCase{"never_ends_and_ignores_term", "hang-deaf",
-                                                   kShortLimit, false}),
+                                                   kShortLimit, false, 2},
+                                           EndCase{"child_leaves_the_session", "leave-session", kRunTimeLimit,
+                                                   true, 3},
+                                           EndCase{"never_ends_and_child_leaves_the_session",
+                                                   "leave-session-hang", kShortLimit, false, 3}),
                          [](const ::testing::TestParamInfo<EndCase>& c) { return c.param.name; });
 
 // The chat shows the first 300 characters of a said; the limit line must be among them.
@@ -330,6 +352,44 @@ TEST_P(FloodMemoryTest, AGigabyteOnOneStreamKeepsTheHostSmall) {
 
 INSTANTIATE_TEST_SUITE_P(Streams, FloodMemoryTest, ::testing::Values("stdout", "stderr"),
                          [](const ::testing::TestParamInfo<std::string>& c) { return c.param; });
+
+// WebKit opens files without close-on-exec; neither the run nor the probe
+// may hand any of them to the agent.
+class DescriptorTest : public AgentRunTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DescriptorTest, TheAgentGetsOnlyItsThreeStandardStreams) {
+  const int inherited = ::open("/proc/meminfo", O_RDONLY);  // no O_CLOEXEC
+  ASSERT_GE(inherited, 3);
+  auto o = options("list-fds");
+  const bool probe = GetParam() == "probe";
+  if (probe) {
+    EXPECT_TRUE(available());
+  } else {
+    auto result = generate(o);
+    ASSERT_TRUE(result) << result.error().value;
+    EXPECT_TRUE(std::holds_alternative<Generated>(result.value()));
+  }
+  ::close(inherited);
+  EXPECT_EQ(testing::read_file(dump.path() / (probe ? "version-fds" : "fds")), "0\n1\n2\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, DescriptorTest, ::testing::Values("run", "probe"),
+                         [](const ::testing::TestParamInfo<std::string>& c) { return c.param; });
+
+// A `codex --version` that never returns counts as unavailable within
+// seconds, and nothing of it is left.
+TEST_F(AgentRunTest, AProbeThatNeverReturnsIsUnavailableSoon) {
+  options("version-hangs");
+  const auto begun = std::chrono::steady_clock::now();
+  EXPECT_FALSE(answered_within(std::chrono::seconds(20), dump.path() / "pids", [] { return available(); }));
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, kProbeTimeLimit + std::chrono::seconds(4));
+  const auto pids = listed_pids(dump.path() / "pids");
+  ASSERT_EQ(pids.size(), 1u);
+  EXPECT_TRUE(ends_soon(pids.front()));
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
 
 TEST(Available, ProbeKeepsTheEnvironmentAndReadsTheExitStatus) {
   {
