@@ -370,7 +370,7 @@ TEST_P(DescriptorTest, TheAgentGetsOnlyItsThreeStandardStreams) {
     EXPECT_TRUE(std::holds_alternative<Generated>(result.value()));
   }
   ::close(inherited);
-  EXPECT_EQ(testing::read_file(dump.path() / (probe ? "version-fds" : "fds")), "0\n1\n2\n");
+  EXPECT_EQ(testing::read_file(dump.path() / (probe ? "version-fds" : "fds")), "0 1 2\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, DescriptorTest, ::testing::Values("run", "probe"),

@@ -223,20 +223,20 @@ void leave_grandchild(bool deaf, unsigned seconds) {
   }
 }
 
-// Writes the numbers of our open descriptors, one a line, to the dump
-// folder's file `name`.
+// Adds a line to the dump folder's file `name`: the numbers of our open
+// descriptors, separated by spaces.
 void list_descriptors(const char* name) {
   const char* dir = std::getenv("MORV_CODEX_DUMP");
   if (!dir) return;
   std::vector<int> open;
   for (const auto& entry : fs::directory_iterator("/proc/self/fd")) open.push_back(std::stoi(entry.path().filename()));
   std::sort(open.begin(), open.end());
-  std::string lines;
+  std::string line;
   // The iterator's own descriptor is closed by now and no longer listed.
   for (const int fd : open) {
-    if (::fcntl(fd, F_GETFD) >= 0) lines += std::to_string(fd) + "\n";
+    if (::fcntl(fd, F_GETFD) >= 0) line += (line.empty() ? "" : " ") + std::to_string(fd);
   }
-  std::ofstream(fs::path(dir) / name) << lines;
+  std::ofstream(fs::path(dir) / name, std::ios::app) << line << '\n';
 }
 
 // Starts a child that leaves our process group and session and starts a
