@@ -1,6 +1,7 @@
 #include "art/agent.hpp"
 
 #include "art/codec.hpp"
+#include "art/process.hpp"
 #include "art/tests/fixture.hpp"
 
 #include <fcntl.h>
@@ -312,6 +313,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunEndTest,
                                            EndCase{"never_ends_and_child_leaves_the_session",
                                                    "leave-session-hang", kShortLimit, false, 3}),
                          [](const ::testing::TestParamInfo<EndCase>& c) { return c.param.name; });
+
+// At quit and restart the host ends every run at once: what left the agent's
+// group and session goes with it. In a child process, as no run may start here
+// once everything has been ended.
+TEST_F(AgentRunTest, EndingEveryChildAlsoEndsWhatLeftTheGroup) {
+  auto o = options("leave-session-hang");
+  const auto pids_file = dump.path() / "pids";
+  const pid_t host = ::fork();
+  ASSERT_GE(host, 0);
+  if (host == 0) {
+    std::thread run([&] { (void)generate(o); });
+    for (int i = 0; i < 1000 && listed_pids(pids_file).size() < 3; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool ended = end_all_children(std::chrono::seconds(3));
+    run.join();
+    ::_exit(ended ? 0 : 1);
+  }
+  int status = -1;
+  for (int i = 0; i < 2000 && ::waitpid(host, &status, WNOHANG) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!WIFEXITED(status)) {
+    ADD_FAILURE() << "the host did not end within 20 s";
+    ::kill(host, SIGKILL);
+    for (const pid_t pid : listed_pids(pids_file)) ::kill(pid, SIGKILL);
+    ::waitpid(host, &status, 0);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const auto pids = listed_pids(pids_file);
+  EXPECT_EQ(pids.size(), 3u);
+  for (const pid_t pid : pids) EXPECT_TRUE(ends_soon(pid)) << pid;
+}
 
 // The chat shows the first 300 characters of a said; the limit line must be among them.
 TEST_F(AgentRunTest, ATimedOutRunKeepsItsLimitLineWhereTheChatShowsIt) {
