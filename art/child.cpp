@@ -26,12 +26,18 @@ constexpr std::string_view kRunMarkName = "MORVELTA_AGENT_RUN";
 constexpr auto kSweepTick = std::chrono::milliseconds(5);
 constexpr auto kSweepLimit = std::chrono::seconds(2);
 
-// The children started here and not yet reaped, each with its run's mark, so
-// that shutdown can end them.
+// A child started here and not yet reaped: its run's mark, and what shutdown
+// killed of the run outside its group, for the run to reap.
+struct Entry {
+  std::string mark;
+  std::set<pid_t> killed;
+};
+
+// The children started here and not yet reaped, so that shutdown can end them.
 struct Running {
   std::mutex mutex;
   std::condition_variable reaped;
-  std::map<pid_t, std::string> children;
+  std::map<pid_t, Entry> children;
   bool closed = false;
 };
 
@@ -184,11 +190,9 @@ std::string on_path(const std::string& program) {
 }
 
 // Orphans of a run come to the host rather than to init, so that none of
-// them leaves the host's reach.
-void become_subreaper() {
-  static std::once_flag once;
-  std::call_once(once, [] { ::prctl(PR_SET_CHILD_SUBREAPER, 1); });
-}
+// them leaves the host's reach. Set at every start: a forked process does not
+// inherit it.
+void become_subreaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
 
 }  // namespace
 
@@ -224,7 +228,7 @@ std::unique_ptr<Child> Child::start(const std::string& program, const std::vecto
   if (::posix_spawnp(&pid, found.c_str(), &setup.actions, &setup.attr, argv.data(), envp.data()) != 0) {
     return nullptr;
   }
-  all.children.emplace(pid, mark);
+  all.children.emplace(pid, Entry{mark, {}});
   return std::unique_ptr<Child>(new Child(pid, std::move(mark)));
 }
 
@@ -269,7 +273,15 @@ void Child::end_rest() {
     std::this_thread::sleep_for(kSweepTick);
   }
   // What the run leaves ends as the host's child once its own parent is gone:
-  // reap what was seen of it and whatever exited in the child's group.
+  // reap what was seen of it, what shutdown killed of it and whatever exited
+  // in the child's group.
+  {
+    auto& all = running();
+    std::lock_guard lock(all.mutex);
+    if (const auto it = all.children.find(pid_); it != all.children.end()) {
+      seen_.insert(it->second.killed.begin(), it->second.killed.end());
+    }
+  }
   const pid_t self = ::getpid();
   while (std::chrono::steady_clock::now() < until) {
     bool waiting = !exited();
@@ -301,12 +313,13 @@ bool end_all_children(std::chrono::milliseconds grace) {
   auto& all = running();
   std::unique_lock lock(all.mutex);
   all.closed = true;
-  for (int signal : {SIGTERM, SIGKILL}) {
-    // Each is unreaped until forgotten, so its id cannot name another process.
-    for (const auto& [pid, mark] : all.children) signal_run(pid, mark, signal, nullptr);
-    if (all.reaped.wait_for(lock, grace, [&] { return all.children.empty(); })) return true;
-  }
-  return false;
+  // Each is unreaped until forgotten, so its id cannot name another process.
+  // Once its agent has ended, each run ends and reaps the rest of its own
+  // processes; only one that is still running past the grace is helped.
+  for (const auto& [pid, entry] : all.children) ::killpg(pid, SIGTERM);
+  if (all.reaped.wait_for(lock, grace, [&] { return all.children.empty(); })) return true;
+  for (auto& [pid, entry] : all.children) signal_run(pid, entry.mark, SIGKILL, &entry.killed);
+  return all.reaped.wait_for(lock, grace, [&] { return all.children.empty(); });
 }
 
 }  // namespace morv::art

@@ -61,8 +61,9 @@ class Child {
   bool reaped_ = false;
 };
 
-// Ends every child started here, with every process of its run: SIGTERM, then
-// SIGKILL after `grace`. Waits until each is reaped by its run, at most
+// Ends every child started here, with every process of its run: SIGTERM to
+// its group, upon which its run ends the rest; SIGKILL to all of a run still
+// there after `grace`. Waits until each is reaped by its run, at most
 // `grace` twice; true when all were. From then on no child starts. For the
 // application's shutdown.
 bool end_all_children(std::chrono::milliseconds grace);

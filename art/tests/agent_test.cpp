@@ -315,10 +315,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunEndTest,
                          [](const ::testing::TestParamInfo<EndCase>& c) { return c.param.name; });
 
 // At quit and restart the host ends every run at once: what left the agent's
-// group and session goes with it. In a child process, as no run may start here
-// once everything has been ended.
-TEST_F(AgentRunTest, EndingEveryChildAlsoEndsWhatLeftTheGroup) {
-  auto o = options("leave-session-hang");
+// group and session goes with it, also when all of them ignore SIGTERM, and
+// the host is left with no child. In a child process, as no run may start
+// here once everything has been ended.
+class EndAllTest : public AgentRunTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EndAllTest, EndingEveryChildAlsoEndsWhatLeftTheGroup) {
+  auto o = options(GetParam());
   const auto pids_file = dump.path() / "pids";
   const pid_t host = ::fork();
   ASSERT_GE(host, 0);
@@ -329,7 +332,9 @@ TEST_F(AgentRunTest, EndingEveryChildAlsoEndsWhatLeftTheGroup) {
     }
     const bool ended = end_all_children(std::chrono::seconds(3));
     run.join();
-    ::_exit(ended ? 0 : 1);
+    errno = 0;
+    const bool no_child = ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+    ::_exit(!ended ? 1 : !no_child ? 2 : 0);
   }
   int status = -1;
   for (int i = 0; i < 2000 && ::waitpid(host, &status, WNOHANG) == 0; ++i) {
@@ -346,6 +351,12 @@ TEST_F(AgentRunTest, EndingEveryChildAlsoEndsWhatLeftTheGroup) {
   EXPECT_EQ(pids.size(), 3u);
   for (const pid_t pid : pids) EXPECT_TRUE(ends_soon(pid)) << pid;
 }
+
+INSTANTIATE_TEST_SUITE_P(Agents, EndAllTest, ::testing::Values("leave-session-hang", "leave-session-deaf"),
+                         [](const ::testing::TestParamInfo<std::string>& c) {
+                           return c.param == "leave-session-hang" ? std::string("ends_on_term")
+                                                                  : std::string("ignores_term");
+                         });
 
 // The chat shows the first 300 characters of a said; the limit line must be among them.
 TEST_F(AgentRunTest, ATimedOutRunKeepsItsLimitLineWhereTheChatShowsIt) {

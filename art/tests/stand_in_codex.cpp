@@ -240,9 +240,11 @@ void list_descriptors(const char* name) {
 }
 
 // Starts a child that leaves our process group and session and starts a
-// grandchild of its own; both sleep. Returns once both are in place; our pid
-// and theirs go to the dump folder's "pids".
-void leave_session() {
+// grandchild of its own; both sleep, and all of us ignore SIGTERM when
+// `deaf`. Returns once both are in place; our pid and theirs go to the dump
+// folder's "pids".
+void leave_session(bool deaf) {
+  if (deaf) std::signal(SIGTERM, SIG_IGN);
   int ready[2];
   if (::pipe(ready) != 0) std::exit(5);
   std::cout.flush();
@@ -344,12 +346,12 @@ int run_exec(int argc, char** argv) {
     record.image_result(image);
     record.close();
     leave_grandchild(scenario == "linger-deaf", 60);
-  } else if (scenario == "leave-session" || scenario == "leave-session-hang") {
+  } else if (scenario == "leave-session" || scenario == "leave-session-hang" || scenario == "leave-session-deaf") {
     record.image_call("call_img_1");
     if (scenario == "leave-session") record.image_result(image);
     record.close();
-    leave_session();
-    if (scenario == "leave-session-hang") {
+    leave_session(scenario == "leave-session-deaf");
+    if (scenario != "leave-session") {
       std::cerr << "stand-in codex: stream disconnected, retrying\n";
       for (;;) ::pause();
     }
