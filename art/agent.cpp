@@ -110,12 +110,10 @@ Result<GenerateOutcome, std::string> generate(const GenerateOptions& options) {
                            options.time_limit, kStderrKeep};
 
   const WallTime start = std::chrono::system_clock::now();
-  ProcessEnd end = run_piped(launch, options.prompt);
-  if (std::holds_alternative<NotStarted>(end)) {
-    return GenerateOutcome{NotGenerated{"unavailable", "", std::nullopt}};
-  }
-  if (auto* error = std::get_if<std::string>(&end)) return std::move(*error);
-  const Finished& agent = std::get<Finished>(end);
+  auto end = run_piped(launch, options.prompt);
+  if (!end) return std::move(end).error();
+  const ProcessEnd& agent = end.value();
+  if (!agent.started) return GenerateOutcome{NotGenerated{"unavailable", "", std::nullopt}};
 
   // One listing serves the image search and the diagnosis.
   const auto found = records(options.sessions_dir, start);
@@ -136,6 +134,6 @@ Result<GenerateOutcome, std::string> generate(const GenerateOptions& options) {
   return GenerateOutcome{NotGenerated{diagnosis.kind, diagnosis.said, diagnosis.limit_percent}};
 }
 
-bool available() { return exits_cleanly(kAgentProgram, {"--version"}); }
+bool available() { return exits_cleanly(kAgentProgram, {"--version"}, kProbeTimeLimit); }
 
 }  // namespace morv::art

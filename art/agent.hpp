@@ -29,6 +29,9 @@ struct GenerateOptions {
 
 inline constexpr const char* kAgentProgram = "codex";
 
+// How long `codex --version` may take before the agent counts as unavailable.
+inline constexpr std::chrono::milliseconds kProbeTimeLimit = std::chrono::seconds(5);
+
 // Options that could turn into something other than what was asked (a model
 // read as an option, a mark that matches every record) fail with their text.
 Result<void, std::string> refuse_options(const GenerateOptions& options);
@@ -46,7 +49,8 @@ std::vector<std::string> own_environment();
 // outcome; the failure text is an error of our own file or process handling.
 Result<GenerateOutcome, std::string> generate(const GenerateOptions& options);
 
-// True when `codex --version` starts and exits with status 0.
+// True when `codex --version` starts and exits with status 0 within
+// kProbeTimeLimit; past it, it is ended as a run is.
 bool available();
 
 }  // namespace morv::art

@@ -86,7 +86,7 @@ Result<std::string, std::string> write_art(const std::filesystem::path& art_dir,
   // answers; the new name must be on disk before that.
   Fd dir(::open(art_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid() || ::fsync(dir.get()) != 0) {
-    return Failure::text(errno_text("画像の置き場をディスクに書き切れませんでした", art_dir));
+    return Stored::fail(errno_text("画像の置き場をディスクに書き切れませんでした", art_dir));
   }
   return digest;
 }

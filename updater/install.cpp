@@ -33,7 +33,46 @@ bool is_staged_name(const std::string& name, const std::string& prefix) {
   return true;
 }
 
+// The ELF identification and the fields after it that say what runs where.
+constexpr std::size_t kHeaderBytes = 20;
+constexpr std::size_t kClass = 4, kByteOrder = 5, kType = 16, kMachine = 18;
+constexpr unsigned char kExecutable = 2, kSharedObject = 3;  // ET_EXEC, ET_DYN (position-independent programs)
+
+std::uint16_t half_word(std::string_view head, std::size_t at, bool big_endian) {
+  const auto a = static_cast<unsigned char>(head[at]), b = static_cast<unsigned char>(head[at + 1]);
+  return static_cast<std::uint16_t>(big_endian ? (a << 8) | b : (b << 8) | a);
+}
+
+std::string read_head(int fd) {
+  std::string head(kHeaderBytes, '\0');
+  std::size_t got = 0;
+  while (got < head.size()) {
+    const ssize_t n = pread(fd, head.data() + got, head.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  head.resize(got);
+  return head;
+}
+
 }  // namespace
+
+Result<void, std::string> same_program_kind(std::string_view head, std::string_view own) {
+  const std::string refused = "更新はこの機械で動く実行ファイルではない";
+  auto is_elf = [](std::string_view bytes) { return bytes.size() >= kHeaderBytes && bytes.starts_with("\x7f" "ELF"); };
+  if (!is_elf(own)) return std::string("動いているプログラムの形式が分からない");
+  if (!is_elf(head)) return refused + "（ELF でない）";
+  if (head[kClass] != own[kClass]) return refused + "（32 ビットか 64 ビットかのビット数が違う）";
+  if (head[kByteOrder] != own[kByteOrder]) return refused + "（バイト順が違う）";
+  const bool big_endian = own[kByteOrder] == 2;
+  if (half_word(head, kMachine, big_endian) != half_word(own, kMachine, big_endian)) {
+    return refused + "（別の機種の ELF: e_machine " + std::to_string(half_word(head, kMachine, big_endian)) + "）";
+  }
+  const auto type = half_word(head, kType, big_endian);
+  if (type != kExecutable && type != kSharedObject) return refused + "（ELF だが実行ファイルでない）";
+  return {};
+}
 
 Result<std::unique_ptr<StagedFile>, std::string> StagedFile::beside(const std::filesystem::path& target) {
   auto dir = folder_of(target);
@@ -58,7 +97,21 @@ Result<void, std::string> StagedFile::write(std::span<const std::uint8_t> bytes)
   return {};
 }
 
+Result<void, std::string> StagedFile::check_runs_here() const {
+  const int own = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  if (own < 0) return error_text("動いているプログラムを読めない:", "/proc/self/exe");
+  const std::string own_head = read_head(own);
+  close(own);
+  return same_program_kind(read_head(fd_), own_head);
+}
+
 Result<void, std::string> StagedFile::commit() {
+  // The program that runs now stays until the new one has started, so that a
+  // restart that cannot run the new one can go back to it.
+  const auto previous = previous_executable(target_);
+  if (link(target_.c_str(), previous.c_str()) != 0 && errno != EEXIST && errno != ENOENT) {
+    return error_text("前の実行ファイルを残せない:", previous);
+  }
   struct stat current {};
   mode_t mode = stat(target_.c_str(), &current) == 0 ? (current.st_mode & 07777) : 0755;
   if (fchmod(fd_, mode) != 0) return error_text("更新の権限を設定できない:", path_);
@@ -90,6 +143,10 @@ void remove_staged_leftovers(const std::filesystem::path& target) {
       std::filesystem::remove(it->path(), ignored);
     }
   }
+}
+
+std::filesystem::path previous_executable(const std::filesystem::path& target) {
+  return folder_of(target) / ("." + target.filename().string() + ".previous");
 }
 
 std::filesystem::path running_executable() {

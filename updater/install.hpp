@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace morv::updater {
 
@@ -22,7 +23,11 @@ class StagedFile {
 
   // Fails with why the bytes could not be written.
   Result<void, std::string> write(std::span<const std::uint8_t> bytes);
-  // Flushes, takes the target's permissions and renames over it, or says why not.
+  // Passes when what was written is a program of the running program's kind.
+  Result<void, std::string> check_runs_here() const;
+  // Keeps the target as previous_executable(target) unless one is kept
+  // already, flushes, takes the target's permissions and renames over it, or
+  // says why not.
   Result<void, std::string> commit();
 
  private:
@@ -35,9 +40,18 @@ class StagedFile {
   bool committed_ = false;
 };
 
+// Passes when the ELF header `head` (the start of a file) describes a program
+// that runs where `own`, the running program's header, does: the same class,
+// byte order and machine, and a program rather than an object file.
+Result<void, std::string> same_program_kind(std::string_view head, std::string_view own);
+
 // Deletes the files that StagedFile::beside(`target`) made and an interrupted
 // process never removed; nothing else.
 void remove_staged_leftovers(const std::filesystem::path& target);
+
+// Where an install keeps the executable it replaced until the new one has
+// started: beside it, hidden.
+std::filesystem::path previous_executable(const std::filesystem::path& target);
 
 // The file this process was started from, as it was at start.
 std::filesystem::path running_executable();

@@ -26,7 +26,12 @@ struct InstallingFlag {
 }  // namespace
 
 Updater::Updater(Settings settings) : settings_(std::move(settings)) {
-  if (!settings_.executable.empty()) remove_staged_leftovers(settings_.executable);
+  if (!settings_.executable.empty()) {
+    remove_staged_leftovers(settings_.executable);
+    // This program has started, so the one an install replaced is no longer needed.
+    std::error_code ignored;
+    std::filesystem::remove(previous_executable(settings_.executable), ignored);
+  }
 }
 
 Result<Json, std::string> Updater::check(long timeout_ms) {
@@ -139,6 +144,7 @@ Result<void, std::string> Updater::install(const Release& release) {
   if (received == 0) return std::string("更新が空だった");
 
   if (auto verified = verify(key.value(), signed_by, digest.finish()); !verified) return verified;
+  if (auto runs = file.check_runs_here(); !runs) return runs;
   return file.commit();
 }
 
@@ -181,7 +187,14 @@ std::string exec_program(const std::filesystem::path& executable) {
   std::string path = executable.string();
   char* argv[] = {path.data(), nullptr};
   execv(path.c_str(), argv);
-  return std::strerror(errno);
+  std::string why = std::strerror(errno);
+  // The installed program cannot run here: put the one it replaced back and
+  // run that, so that there is always a program to start.
+  const auto previous = previous_executable(executable);
+  if (access(previous.c_str(), F_OK) != 0) return why;
+  if (rename(previous.c_str(), path.c_str()) != 0) return why + "（前の版にも戻せない: " + std::strerror(errno) + "）";
+  execv(path.c_str(), argv);
+  return why + "（前の版に戻したが起動できない: " + std::strerror(errno) + "）";
 }
 
 }  // namespace morv::updater

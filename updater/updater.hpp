@@ -16,7 +16,9 @@
 
 namespace morv::updater {
 
-// execv of `executable` with no arguments; the text of why it failed.
+// execv of `executable` with no arguments; the text of why it failed. When it
+// fails and an install kept the program it replaced, that one is put back in
+// its place and run instead.
 std::string exec_program(const std::filesystem::path& executable);
 
 struct Settings {

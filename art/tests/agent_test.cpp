@@ -1,11 +1,13 @@
 #include "art/agent.hpp"
 
 #include "art/codec.hpp"
+#include "art/process.hpp"
 #include "art/scan.hpp"
 #include "art/tests/fixture.hpp"
 
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <thread>
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -278,6 +281,27 @@ bool ends_soon(pid_t pid) {
   return false;
 }
 
+// Every pid listed in `file`, one a line.
+std::vector<pid_t> listed_pids(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<pid_t> pids;
+  for (pid_t pid = 0; in >> pid;) pids.push_back(pid);
+  return pids;
+}
+
+// Runs `call` and fails the test when it has not answered in time: the
+// processes in `pids_file` are then killed so that it returns, and the test
+// ends by assertion instead of hanging until the test runner gives up.
+template <class Call>
+auto answered_within(std::chrono::seconds limit, const std::filesystem::path& pids_file, Call call) {
+  auto pending = std::async(std::launch::async, call);
+  if (pending.wait_for(limit) != std::future_status::ready) {
+    ADD_FAILURE() << "no answer within " << limit.count() << " s";
+    for (const pid_t pid : listed_pids(pids_file)) ::kill(pid, SIGKILL);
+  }
+  return pending.get();
+}
+
 // Long enough that the stand-in has started its grandchild and written its
 // stderr before the limit, even on a loaded machine or a sanitizer build.
 constexpr std::chrono::milliseconds kShortLimit = std::chrono::seconds(3);
@@ -287,6 +311,7 @@ struct EndCase {
   std::string scenario;
   std::chrono::milliseconds limit;
   bool image;
+  int processes;  // the agent and what it started
 };
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
@@ -297,9 +322,7 @@ class RunEndTest : public AgentRunTest, public ::testing::WithParamInterface<End
 TEST_P(RunEndTest, AnswersPromptlyAndLeavesNothingRunning) {
   auto o = options(GetParam().scenario);
   o.time_limit = GetParam().limit;
-  const auto begun = std::chrono::steady_clock::now();
-  auto result = generate(o);
-  EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(20));
+  auto result = answered_within(std::chrono::seconds(20), dump.path() / "pids", [&] { return generate(o); });
   ASSERT_TRUE(result) << result.error();
   if (GetParam().image) {
     EXPECT_TRUE(std::holds_alternative<Generated>(result.value()));
@@ -310,26 +333,69 @@ TEST_P(RunEndTest, AnswersPromptlyAndLeavesNothingRunning) {
     EXPECT_EQ(f.said, "stand-in codex: stream disconnected, retrying\n"
                       "時間制限（3秒）に達したため、エージェントを止めました。");
   }
-  std::ifstream pids(dump.path() / "pids");
-  pid_t pid = 0;
-  int seen = 0;
-  while (pids >> pid) {
-    ++seen;
-    EXPECT_TRUE(ends_soon(pid)) << pid;
-  }
-  EXPECT_EQ(seen, 2);
+  const auto pids = listed_pids(dump.path() / "pids");
+  for (const pid_t pid : pids) EXPECT_TRUE(ends_soon(pid)) << pid;
+  EXPECT_EQ(pids.size(), static_cast<std::size_t>(GetParam().processes));
   errno = 0;
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunEndTest,
-                         ::testing::Values(EndCase{"grandchild_holds_the_pipes", "linger", kRunTimeLimit, true},
-                                           EndCase{"grandchild_ignores_term", "linger-deaf", kRunTimeLimit, true},
-                                           EndCase{"never_ends", "hang", kShortLimit, false},
+                         ::testing::Values(EndCase{"grandchild_holds_the_pipes", "linger", kRunTimeLimit, true, 2},
+                                           EndCase{"grandchild_ignores_term", "linger-deaf", kRunTimeLimit, true, 2},
+                                           EndCase{"never_ends", "hang", kShortLimit, false, 2},
                                            EndCase{"never_ends_and_ignores_term", "hang-deaf",
-                                                   kShortLimit, false}),
+                                                   kShortLimit, false, 2},
+                                           EndCase{"child_leaves_the_session", "leave-session", kRunTimeLimit,
+                                                   true, 3},
+                                           EndCase{"never_ends_and_child_leaves_the_session",
+                                                   "leave-session-hang", kShortLimit, false, 3}),
                          [](const ::testing::TestParamInfo<EndCase>& c) { return c.param.name; });
+
+// At quit and restart the host ends every run at once: what left the agent's
+// group and session goes with it, also when all of them ignore SIGTERM, and
+// the host is left with no child. In a child process, as no run may start
+// here once everything has been ended.
+class EndAllTest : public AgentRunTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(EndAllTest, EndingEveryChildAlsoEndsWhatLeftTheGroup) {
+  auto o = options(GetParam());
+  const auto pids_file = dump.path() / "pids";
+  const pid_t host = ::fork();
+  ASSERT_GE(host, 0);
+  if (host == 0) {
+    std::thread run([&] { (void)generate(o); });
+    for (int i = 0; i < 1000 && listed_pids(pids_file).size() < 3; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool ended = end_all_children(std::chrono::seconds(3));
+    run.join();
+    errno = 0;
+    const bool no_child = ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+    ::_exit(!ended ? 1 : !no_child ? 2 : 0);
+  }
+  int status = -1;
+  for (int i = 0; i < 2000 && ::waitpid(host, &status, WNOHANG) == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (!WIFEXITED(status)) {
+    ADD_FAILURE() << "the host did not end within 20 s";
+    ::kill(host, SIGKILL);
+    for (const pid_t pid : listed_pids(pids_file)) ::kill(pid, SIGKILL);
+    ::waitpid(host, &status, 0);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const auto pids = listed_pids(pids_file);
+  EXPECT_EQ(pids.size(), 3u);
+  for (const pid_t pid : pids) EXPECT_TRUE(ends_soon(pid)) << pid;
+}
+
+INSTANTIATE_TEST_SUITE_P(Agents, EndAllTest, ::testing::Values("leave-session-hang", "leave-session-deaf"),
+                         [](const ::testing::TestParamInfo<std::string>& c) {
+                           return c.param == "leave-session-hang" ? std::string("ends_on_term")
+                                                                  : std::string("ignores_term");
+                         });
 
 // The chat shows the first 300 characters of a said; the limit line must be among them.
 TEST_F(AgentRunTest, ATimedOutRunKeepsItsLimitLineWhereTheChatShowsIt) {
@@ -370,6 +436,44 @@ TEST_P(FloodMemoryTest, AGigabyteOnOneStreamKeepsTheHostSmall) {
 
 INSTANTIATE_TEST_SUITE_P(Streams, FloodMemoryTest, ::testing::Values("stdout", "stderr"),
                          [](const ::testing::TestParamInfo<std::string>& c) { return c.param; });
+
+// WebKit opens files without close-on-exec; neither the run nor the probe
+// may hand any of them to the agent.
+class DescriptorTest : public AgentRunTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DescriptorTest, TheAgentGetsOnlyItsThreeStandardStreams) {
+  const int inherited = ::open("/proc/meminfo", O_RDONLY);  // no O_CLOEXEC
+  ASSERT_GE(inherited, 3);
+  auto o = options("list-fds");
+  const bool probe = GetParam() == "probe";
+  if (probe) {
+    EXPECT_TRUE(available());
+  } else {
+    auto result = generate(o);
+    ASSERT_TRUE(result) << result.error().value;
+    EXPECT_TRUE(std::holds_alternative<Generated>(result.value()));
+  }
+  ::close(inherited);
+  EXPECT_EQ(testing::read_file(dump.path() / (probe ? "version-fds" : "fds")), "0 1 2\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, DescriptorTest, ::testing::Values("run", "probe"),
+                         [](const ::testing::TestParamInfo<std::string>& c) { return c.param; });
+
+// A `codex --version` that never returns counts as unavailable within
+// seconds, and nothing of it is left.
+TEST_F(AgentRunTest, AProbeThatNeverReturnsIsUnavailableSoon) {
+  options("version-hangs");
+  const auto begun = std::chrono::steady_clock::now();
+  EXPECT_FALSE(answered_within(std::chrono::seconds(20), dump.path() / "pids", [] { return available(); }));
+  EXPECT_LT(std::chrono::steady_clock::now() - begun, kProbeTimeLimit + std::chrono::seconds(4));
+  const auto pids = listed_pids(dump.path() / "pids");
+  ASSERT_EQ(pids.size(), 1u);
+  EXPECT_TRUE(ends_soon(pids.front()));
+  errno = 0;
+  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+}
 
 TEST(Available, ProbeKeepsTheEnvironmentAndReadsTheExitStatus) {
   {

@@ -223,6 +223,53 @@ void leave_grandchild(bool deaf, unsigned seconds) {
   }
 }
 
+// Adds a line to the dump folder's file `name`: the numbers of our open
+// descriptors, separated by spaces.
+void list_descriptors(const char* name) {
+  const char* dir = std::getenv("MORV_CODEX_DUMP");
+  if (!dir) return;
+  std::vector<int> open;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) open.push_back(std::stoi(entry.path().filename()));
+  std::sort(open.begin(), open.end());
+  std::string line;
+  // The iterator's own descriptor is closed by now and no longer listed.
+  for (const int fd : open) {
+    if (::fcntl(fd, F_GETFD) >= 0) line += (line.empty() ? "" : " ") + std::to_string(fd);
+  }
+  std::ofstream(fs::path(dir) / name, std::ios::app) << line << '\n';
+}
+
+// Starts a child that leaves our process group and session and starts a
+// grandchild of its own; both sleep, and all of us ignore SIGTERM when
+// `deaf`. Returns once both are in place; our pid and theirs go to the dump
+// folder's "pids".
+void leave_session(bool deaf) {
+  if (deaf) std::signal(SIGTERM, SIG_IGN);
+  int ready[2];
+  if (::pipe(ready) != 0) std::exit(5);
+  std::cout.flush();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setsid();
+    const pid_t grandchild = ::fork();
+    if (grandchild == 0) {
+      ::sleep(60);
+      ::_exit(0);
+    }
+    const std::string pid_line = std::to_string(grandchild) + "\n";
+    (void)::write(ready[1], pid_line.data(), pid_line.size());
+    ::sleep(60);
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  char buf[32] = {};
+  const ssize_t n = ::read(ready[0], buf, sizeof buf - 1);
+  if (n <= 0) std::exit(5);
+  if (const char* dir = std::getenv("MORV_CODEX_DUMP")) {
+    std::ofstream(fs::path(dir) / "pids") << ::getpid() << '\n' << child << '\n' << buf;
+  }
+}
+
 int run_exec(int argc, char** argv) {
   const Request request = parse_exec(argc, argv);
   if (std::getenv("OPENAI_API_KEY") || std::getenv("CODEX_API_KEY")) {
@@ -236,6 +283,7 @@ int run_exec(int argc, char** argv) {
     return 0;
   }
   if (scenario == "flood") flood();
+  if (scenario == "list-fds") list_descriptors("fds");
   const std::string prompt = read_all(std::cin);
   dump(argc, argv, prompt);
   if (scenario == "slow") {  // a long run: says its pid in the dump folder, then sleeps
@@ -256,7 +304,7 @@ int run_exec(int argc, char** argv) {
     return 101;
   }
   Record record(prompt);
-  if (scenario == "image-result" || scenario == "flood" || scenario == "image-exit-1") {
+  if (scenario == "image-result" || scenario == "flood" || scenario == "image-exit-1" || scenario == "list-fds") {
     record.image_call("call_img_1");
     record.image_result(image);
     if (scenario == "image-exit-1") {
@@ -298,6 +346,15 @@ int run_exec(int argc, char** argv) {
     record.image_result(image);
     record.close();
     leave_grandchild(scenario == "linger-deaf", 60);
+  } else if (scenario == "leave-session" || scenario == "leave-session-hang" || scenario == "leave-session-deaf") {
+    record.image_call("call_img_1");
+    if (scenario == "leave-session") record.image_result(image);
+    record.close();
+    leave_session(scenario == "leave-session-deaf");
+    if (scenario != "leave-session") {
+      std::cerr << "stand-in codex: stream disconnected, retrying\n";
+      for (;;) ::pause();
+    }
   } else if (scenario == "hang" || scenario == "hang-deaf") {
     record.image_call("call_img_1");
     record.close();
@@ -334,6 +391,11 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--version") {
     const std::string scenario = env_or("MORV_CODEX_SCENARIO", "");
     if (scenario == "version-fails") return 1;
+    if (scenario == "version-hangs") {  // says its pid in the dump folder, then never returns
+      if (const char* dir = std::getenv("MORV_CODEX_DUMP")) std::ofstream(fs::path(dir) / "pids") << ::getpid() << '\n';
+      for (;;) ::pause();
+    }
+    if (scenario == "list-fds") list_descriptors("version-fds");
     if (scenario == "version-needs-keys" && !(std::getenv("OPENAI_API_KEY") && std::getenv("CODEX_API_KEY"))) return 1;
     std::cout << "codex-cli 0.0.0 (stand-in)\n";
     return 0;

@@ -26,9 +26,20 @@ constexpr const char* kOldProgram = "#!/bin/sh\necho old\n";
 const std::string kEndpoint = "/api/app/update/linux/x86_64/0.1.2";
 const std::string kPackagePath = "/packages/morvelta-0.2.0";
 
+// The ELF header of this test program: what a package for this machine starts with.
+std::string own_elf_header() { return read_file("/proc/self/exe").substr(0, 64); }
+
+// A package that reads as a program of this machine, `size` bytes long.
 std::string package_bytes(std::size_t size) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + 7) % 251);
+  std::string bytes = own_elf_header();
+  for (std::size_t i = bytes.size(); i < size; ++i) bytes += static_cast<char>((i * 131 + 7) % 251);
+  bytes.resize(size);
+  return bytes;
+}
+
+// `bytes` with the byte at `at` set to `value`.
+std::string with_byte(std::string bytes, std::size_t at, unsigned char value) {
+  bytes[at] = static_cast<char>(value);
   return bytes;
 }
 
@@ -125,6 +136,7 @@ TEST_F(UpdaterFlow, InstallReplacesTheProgramAndReportsProgress) {
   struct stat info {};
   stat(program.c_str(), &info);
   EXPECT_EQ(info.st_mode & 0777, 0755u);
+  EXPECT_EQ(read_file(previous_executable(program)), kOldProgram) << "kept until the new one has started";
 
   auto events = updater.take_events();
   ASSERT_EQ(events.size(), 3u) << events;  // neighbouring progress is summed
@@ -179,6 +191,19 @@ class UpdaterRefusals : public UpdaterFlow, public ::testing::WithParamInterface
     return keys->sign(package);
   }
 
+  // Signed packages that are no program of this machine, byte for byte what a
+  // release would carry: a script, a cut header, an ELF of another kind.
+  static std::string package_for(const std::string& name) {
+    if (name == "EmptyPackage") return {};
+    if (name == "TextFile") return "#!/bin/sh\necho new\n";
+    if (name == "CutHeader") return own_elf_header().substr(0, 12);
+    if (name == "OtherMachine") return with_byte(package_bytes(5000), 18, 183);  // e_machine: AArch64
+    if (name == "OtherClass") return with_byte(package_bytes(5000), 4, 1);       // 32-bit
+    if (name == "OtherByteOrder") return with_byte(package_bytes(5000), 5, 2);   // big-endian
+    if (name == "NotAProgram") return with_byte(package_bytes(5000), 16, 1);     // e_type: relocatable
+    return package_bytes(5000);
+  }
+
   // A release of 0.1.1 whose trusted comment was changed to 0.2.0 after signing.
   std::string edited_comment(const std::string& package) {
     auto base64_signature = keys->sign(package, "morvelta 0.1.1 linux-x86_64");
@@ -195,7 +220,7 @@ class UpdaterRefusals : public UpdaterFlow, public ::testing::WithParamInterface
 
 TEST_P(UpdaterRefusals, InstallNothing) {
   std::string name = GetParam().name;
-  auto package = name == "EmptyPackage" ? std::string() : package_bytes(5000);
+  auto package = package_for(name);
   Answer package_answer{};
   if (name == "MissingPackage") package_answer = Answer{404, "gone", true};
   offer(package, signature_for(package), package_answer);
@@ -218,7 +243,13 @@ INSTANTIATE_TEST_SUITE_P(Table, UpdaterRefusals,
                                            Refusal{"NotBase64", "Base64"},
                                            Refusal{"MissingPackage", "HTTP 404"},
                                            Refusal{"EmptyPackage", "空"},
-                                           Refusal{"TooBig", "大きすぎる"}),
+                                           Refusal{"TooBig", "大きすぎる"},
+                                           Refusal{"TextFile", "ELF でない"},
+                                           Refusal{"CutHeader", "ELF でない"},
+                                           Refusal{"OtherMachine", "別の機種"},
+                                           Refusal{"OtherClass", "ビット数"},
+                                           Refusal{"OtherByteOrder", "バイト順"},
+                                           Refusal{"NotAProgram", "実行ファイルでない"}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 struct Replay {
@@ -418,10 +449,44 @@ TEST_F(UpdaterFlow, RestartIntoAProgramThatCannotRunIsRefusedAtOnce) {
 // program from the path, not the replaced file this process was started from.
 TEST_F(UpdaterFlow, RestartAfterAnInstallRunsTheNewProgram) {
   auto marker = app_dir.path().parent_path() / (app_dir.path().filename().string() + ".marker");
-  auto package = "#!/bin/sh\necho new > '" + marker.string() + "'\n";
+  auto package = read_file(MORV_UPDATE_PAYLOAD);
   offer(package, keys->sign(package));
   Updater updater(settings());
   ASSERT_TRUE(updater.download_and_install(checked_rid(updater)).ok());
+
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setenv("MORV_UPDATE_MARKER", marker.c_str(), 1);
+    exec_program(program);
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(read_file(marker), "new\n");
+  std::filesystem::remove(marker);
+
+  // The new program has started: its updater lets the previous one go.
+  ASSERT_TRUE(std::filesystem::exists(previous_executable(program)));
+  Updater started(settings());
+  EXPECT_FALSE(std::filesystem::exists(previous_executable(program)));
+  EXPECT_TRUE(read_file(program) == package);
+}
+
+// A package that passes every check but still cannot be run here (an ELF
+// header whose program table the kernel refuses): the restart puts the
+// previous program back and runs it, so there is always a program to start.
+TEST_F(UpdaterFlow, AFailedExecAfterRestartPutsThePreviousProgramBackAndRunsIt) {
+  auto marker = app_dir.path().parent_path() / (app_dir.path().filename().string() + ".marker");
+  const std::string old_program = "#!/bin/sh\necho old > '" + marker.string() + "'\n";
+  testing::write_file(program, old_program);
+  auto package = with_byte(with_byte(package_bytes(5000), 54, 0), 55, 0);  // e_phentsize 0
+  offer(package, keys->sign(package));
+  Updater updater(settings());
+  auto installed = updater.download_and_install(checked_rid(updater));
+  ASSERT_TRUE(installed.ok()) << installed.error().value;
+  ASSERT_TRUE(read_file(program) == package) << "the package was not installed";
 
   pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -432,8 +497,13 @@ TEST_F(UpdaterFlow, RestartAfterAnInstallRunsTheNewProgram) {
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(read_file(marker), "new\n");
+  EXPECT_EQ(read_file(marker), "old\n");
   std::filesystem::remove(marker);
+  EXPECT_TRUE(read_file(program) == old_program) << "the previous program is not back in place";
+  EXPECT_FALSE(std::filesystem::exists(previous_executable(program)));
+  struct stat info {};
+  stat(program.c_str(), &info);
+  EXPECT_EQ(info.st_mode & 0777, 0755u);
 }
 
 TEST(Restart, AProgramThatCannotRunSaysWhy) {
