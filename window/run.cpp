@@ -10,7 +10,6 @@
 #include "updater/updater.hpp"
 
 #include <glib-unix.h>
-#include <malloc.h>
 
 #include <chrono>
 #include <csignal>
@@ -136,10 +135,6 @@ void add_icons() {
 int run(const Hooks& hooks) {
   // A closed pipe must surface as an error, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
-  // Large passing buffers (a decoded asset, the decoder's window) are mapped
-  // and given back when freed; glibc's moving threshold would otherwise keep
-  // some 20 MiB of them in the heap for the life of the window.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 
   auto config = build_config_on_thread(embedded_assets());
   if (!config) {

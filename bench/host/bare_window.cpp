@@ -1,8 +1,9 @@
 // The platform's floor for the start-up benchmark: a bare GTK 4 window with a
 // WebKitGTK view loading an empty page (or the page in the file given), nothing
 // else. It reports like the studio's probe build: one line "PROBE {start,
-// ready}" once the page loaded, then stays `linger` milliseconds so its memory
-// can be read. Usage: morv_bench_bare_window <linger ms> [page.html]
+// ready}" once the page loaded, or the result of the probe script given, then
+// stays `linger` milliseconds so its memory can be read.
+// Usage: morv_bench_bare_window <linger ms> [page.html [probe.js]]
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
@@ -21,10 +22,14 @@ document.addEventListener('DOMContentLoaded', () => { window.__probeTimes.ready 
 
 unsigned linger_ms = 0;
 std::string page = "<!doctype html><html><head><title>bare</title></head><body></body></html>";
+// Run as the body of an async function, as the studio's probe runs its script.
+std::string probe_script;
 bool reported = false;
 
 void report(GObject* view, GAsyncResult* result, gpointer app) {
-  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+  JSCValue* value = probe_script.empty()
+                        ? webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr)
+                        : webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
   char* json = value ? jsc_value_to_json(value, 0) : nullptr;
   std::printf("PROBE %s\n", json ? json : "null");
   std::fflush(stdout);
@@ -39,6 +44,11 @@ void report(GObject* view, GAsyncResult* result, gpointer app) {
 void load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer app) {
   if (event != WEBKIT_LOAD_FINISHED || reported) return;
   reported = true;
+  if (!probe_script.empty()) {
+    webkit_web_view_call_async_javascript_function(view, probe_script.c_str(), -1, nullptr, nullptr, nullptr,
+                                                   nullptr, report, app);
+    return;
+  }
   const char* script = "window.__probeTimes";
   webkit_web_view_evaluate_javascript(view, script, -1, nullptr, nullptr, nullptr, report, app);
 }
@@ -59,16 +69,19 @@ void activate(GtkApplication* app, gpointer) {
   webkit_web_view_load_html(view, page.c_str(), "about:blank");
 }
 
+std::string read_file(const char* path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) linger_ms = static_cast<unsigned>(std::strtoul(argv[1], nullptr, 10));
-  if (argc > 2) {
-    std::ifstream in(argv[2]);
-    std::stringstream text;
-    text << in.rdbuf();
-    page = text.str();
-  }
+  if (argc > 2) page = read_file(argv[2]);
+  if (argc > 3) probe_script = read_file(argv[3]);
   GtkApplication* app = gtk_application_new("app.morvelta.bench.bare", G_APPLICATION_NON_UNIQUE);
   g_signal_connect(app, "activate", G_CALLBACK(activate), nullptr);
   int status = g_application_run(G_APPLICATION(app), 0, nullptr);

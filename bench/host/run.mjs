@@ -3,6 +3,8 @@
 // module scripts having run, and PSS summed over the process and its WebKit
 // helpers. The bare window is measured twice: on an empty page, and on the
 // studio's own page as it is shown (its markup and style sheets, no script).
+// Then the frame time of a repaint every frame of that page, in the studio and
+// in the bare window showing the same page.
 // Usage: node bench/host/run.mjs [build dir] [rounds]
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -17,12 +19,15 @@ const rounds = Number(process.argv[3] ?? 7);
 const settleMs = 2000;
 const lingerMs = String(settleMs + 1500);
 const kinds = ['studio', 'bare', 'page'];
+const frameKinds = ['studioFrames', 'pageFrames'];
 const scratch = mkdtempSync(join(tmpdir(), 'morv-bench-'));
 const pageFile = join(scratch, 'studio-page.html');
 const programs = {
   bare: [join(build, 'bench/host/morv_bench_bare_window'), [lingerMs]],
   page: [join(build, 'bench/host/morv_bench_bare_window'), [lingerMs, pageFile]],
   studio: [join(build, 'window/tests/desktop/morv_desktop_probe'), [join(here, 'times.js'), lingerMs]],
+  pageFrames: [join(build, 'bench/host/morv_bench_bare_window'), ['0', pageFile, join(here, 'frames.js')]],
+  studioFrames: [join(build, 'window/tests/desktop/morv_desktop_probe'), [join(here, 'frames.js')]],
 };
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -108,6 +113,7 @@ function removeHome(home) {
 
 async function measure(kind, display) {
   const [file, args] = programs[kind];
+  const frames = frameKinds.includes(kind);
   const home = mkdtempSync(join(scratch, `${kind}-`));
   const env = { ...process.env, DISPLAY: display, HOME: home, XDG_DATA_HOME: join(home, 'data'),
     XDG_CACHE_HOME: join(home, 'cache'), XDG_CONFIG_HOME: join(home, 'config'), NO_AT_BRIDGE: '1' };
@@ -127,6 +133,10 @@ async function measure(kind, display) {
       const line = out.split('\n').slice(0, -1).find((l) => l.startsWith('PROBE '));
       if (!line || measured) return;
       const probe = JSON.parse(line.slice(6));
+      if (frames) {
+        measured = probe;
+        return;
+      }
       measured = { firstScriptMs: probe.start - startedAt, scriptsRanMs: probe.ready - startedAt };
       if (probe.page && kind === 'studio') writeFileSync(pageFile, probe.page);
       setTimeout(() => {
@@ -139,7 +149,7 @@ async function measure(kind, display) {
     });
     child.on('exit', () => {
       clearTimeout(limit);
-      if (measured?.pssMiB) done(measured);
+      if (frames ? measured?.frameMs : measured?.pssMiB) done(measured);
       else fail(new Error(`${kind} gave no measurement: ${out}`));
     });
   }).finally(async () => {
@@ -163,7 +173,7 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
 
-const samples = { bare: [], page: [], studio: [] };
+const samples = { bare: [], page: [], studio: [], pageFrames: [], studioFrames: [] };
 let status = 1;
 try {
   const display = await startXvfb();
@@ -172,6 +182,10 @@ try {
   await measure('studio', display);
   for (let i = 0; i < rounds; i += 1) {
     const order = kinds.map((_, k) => kinds[(i + k) % kinds.length]);
+    for (const kind of order) samples[kind].push(await measure(kind, display));
+  }
+  for (let i = 0; i < rounds; i += 1) {
+    const order = i % 2 ? [...frameKinds].reverse() : frameKinds;
     for (const kind of order) samples[kind].push(await measure(kind, display));
   }
 
@@ -197,7 +211,13 @@ try {
     const parts = names.map((name) => `${name} ${median(samples[kind].map((s) => s.byProcessMiB[name] ?? 0)).toFixed(0)}`);
     console.log(`  ${kind.padEnd(6)} PSS by process (MiB): ${parts.join(', ')}`);
   }
-  const pass = ratio('firstScriptMs', 'bare') <= 1.3 && ratio('pssMiB', 'page') <= 1.2;
+  const frameOf = (kind, key) => median(samples[kind].map((s) => s[key]));
+  const frameRatio = frameOf('studioFrames', 'frameMs') / frameOf('pageFrames', 'frameMs');
+  console.log(`repaint every frame (median of ${rounds} runs, each the median of 60 frames; 90th percentile in brackets)`);
+  console.log(`frame time           same page ${frameOf('pageFrames', 'frameMs').toFixed(1)} ms (${frameOf('pageFrames', 'frameP90Ms').toFixed(1)})`
+    + `  studio ${frameOf('studioFrames', 'frameMs').toFixed(1)} ms (${frameOf('studioFrames', 'frameP90Ms').toFixed(1)})`
+    + `  ratio ${frameRatio.toFixed(2)}x   target <= 1.3x same page`);
+  const pass = ratio('firstScriptMs', 'bare') <= 1.3 && ratio('pssMiB', 'page') <= 1.2 && frameRatio <= 1.3;
   console.log(pass ? 'within targets' : 'OUTSIDE targets');
   status = pass ? 0 : 1;
 } catch (error) {

@@ -1,6 +1,6 @@
 // What every action of the controller shares: the state, the one way to
 // change it, `record`, `post` and the error line.
-import { makeEvent, type Actor, type Event, type Json } from '../events';
+import { makeEvent, splitStats, type Actor, type Event, type Json } from '../events';
 import type { KitStore } from '../kit';
 import { uiFormat } from '../text';
 import type { NewMessage, StudioDeps, StudioState } from './types';
@@ -54,7 +54,11 @@ export function mergeById(loaded: readonly Event[], current: readonly Event[]): 
 export function createCore(deps: StudioDeps, state: KitStore<StudioState>): StudioCore {
   let generation = 0;
   const change = (fn: (s: StudioState) => Partial<StudioState>) =>
-    state.update((s) => ({ ...s, ...fn(s) }));
+    state.update((s) => {
+      const next = { ...s, ...fn(s) };
+      // A large record takes a while to fold; do it once per change of the events.
+      return next.events === s.events ? next : { ...next, split: splitStats(next.events).overall };
+    });
   const fail = (text: string) => change(() => ({ error: text }));
 
   async function record(input: RecordInput): Promise<Event | null> {

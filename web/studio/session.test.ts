@@ -13,12 +13,12 @@ describe('studio state', () => {
     expect(Object.keys(s())).toEqual([
       'runtime', 'lang', 'storePath', 'nemu', 'report', 'decided', 'letter', 'queue', 'art', 'artUrls',
       'artAvailable', 'stage', 'spread', 'twoPage', 'panel', 'spot', 'chat', 'reader', 'readerTheme', 'toc',
-      'messages', 'events', 'error',
+      'messages', 'events', 'split', 'error',
     ]);
     expect(s()).toMatchObject({
       runtime: 'browser', lang: 'ja', storePath: null, decided: {}, letter: null, queue: [], art: {},
       artUrls: {}, artAvailable: null, stage: 'layout', spread: 0, twoPage: true, panel: null, spot: null,
-      chat: true, reader: false, readerTheme: 'white', toc: false, events: [], error: null,
+      chat: true, reader: false, readerTheme: 'white', toc: false, events: [], split: { user: 0, ai: 0, total: 0, userRatio: 0 }, error: null,
     });
     expect(s().nemu.id).toBe(WORK_A);
     expect(s().report.pages).toHaveLength(4);

@@ -1,5 +1,6 @@
 import { cameraLabel, type Language, type Work } from '../model';
 import { checkWork } from '../check';
+import { splitStats } from '../events';
 import { OPENING_STAGE } from '../text';
 import { line } from './lines';
 import type { NewMessage, Runtime, StudioMessage, StudioState } from './types';
@@ -63,6 +64,7 @@ export function initialState(
     toc: false,
     messages: withIds(openingChat(), newId),
     events: [],
+    split: splitStats([]).overall,
     error: null,
   };
 }

@@ -1,4 +1,4 @@
-import type { Event, EventStore, IdTimeSource } from '../events';
+import type { Event, EventStore, IdTimeSource, RatioRecord } from '../events';
 import type { KitStore } from '../kit';
 import type { Language, Work } from '../model';
 import type { CheckReport, Issue } from '../check';
@@ -62,6 +62,8 @@ export interface StudioState {
   readonly messages: readonly StudioMessage[];
   /** The current work's events: loaded, then recorded since. */
   readonly events: readonly Event[];
+  /** The human/AI split of `events`, counted when they change rather than on every redraw. */
+  readonly split: RatioRecord;
   readonly error: string | null;
 }
 

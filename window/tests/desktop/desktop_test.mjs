@@ -262,14 +262,15 @@ try {
   await check('right-click offers editing, never navigation; a reload from outside the page is refused', async () => {
     let menusBeforeDraft = -1;
     const { out, menus } = await probeLive(display, join(root, 'menu'), 'menu_run.js', [], async (at, window, shown) => {
-      await rightClick(display, window, at.plain);
-      await sleep(800);
+      // The page asks for the draft's click only once it has seen the plain one.
+      if (at.plain) return rightClick(display, window, at.plain);
       await screenshot(display, shots, 'menu-plain');
       menusBeforeDraft = shown.length;
       await pressKey(display, 'Escape');
       await rightClick(display, window, at.draft);
-      for (let i = 0; i < 30 && shown.length === menusBeforeDraft; i++) await sleep(100);
-      await sleep(500);
+      // A menu over plain text would have come before this one.
+      await waitFor('the menu over the draft', () => shown.length > menusBeforeDraft, 30000);
+      if (shots) await sleep(500);
       await screenshot(display, shots, 'menu-draft');
       await pressKey(display, 'Escape');
     });

@@ -1,6 +1,6 @@
 // Right-click menus and a reload from outside the page. The page tells the test
-// where to right-click (a plain heading, then the composer holding a draft),
-// then has the view reloaded as the toolkit would.
+// where to right-click (a plain heading, then, once that click arrived, the
+// composer holding a draft), then has the view reloaded as the toolkit would.
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const post = (message) => window.webkit.messageHandlers.probe.postMessage(message);
 // Under Xvfb the window shows its first frame a few seconds after the page has
@@ -25,7 +25,16 @@ const centre = (el) => {
   const r = el.getBoundingClientRect();
   return { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
 };
-await post({ plain: centre(document.querySelector('.side-label')), draft: centre(draft) });
+// On a busy machine a click reaches the page seconds after it was sent; the
+// second waits for the first, or it can be lost in the toolkit meanwhile.
+const seen = async (count, what) => {
+  for (let i = 0; i < 300 && clicked.length < count; i++) await sleep(100);
+  if (clicked.length < count) throw new Error(`the right-click on ${what} never reached the page`);
+};
+await post({ plain: centre(document.querySelector('.side-label')) });
+await seen(1, 'plain text');
+await post({ draft: centre(draft) });
+await seen(2, 'the draft');
 
 await post('reload');
 await sleep(1500);

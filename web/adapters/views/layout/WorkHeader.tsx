@@ -78,7 +78,7 @@ export function WorkHeader({ state, actions, openSidebar, guideToggle, headerRef
 }
 
 function SplitBadgeView({ state }: { state: StudioState }) {
-  const { percent, ai, text } = splitBadge(state.events, state.lang);
+  const { percent, ai, text } = splitBadge(state.split, state.lang);
   return (
     <span className="split" title={uiText('split', state.lang)}>
       <span className="bar">

@@ -1,6 +1,6 @@
 import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it } from 'vitest';
-import { factory, type Event } from '../../../events';
+import { factory, splitStats, type Event } from '../../../events';
 import { createGuideChat } from '../../../guide';
 import { createStore } from '../../../kit';
 import type { StudioState } from '../../../studio';
@@ -51,14 +51,14 @@ describe('split badge', () => {
     ['no events', [], 0, 0, '記録なし'],
     ['3 author events of 4', [event(1, true), event(2, true), event(3, false), event(4, true)], 75, 25, '人 75%（4件）'],
     ['1 AI event', [event(1, false)], 0, 100, '人 0%（1件）'],
-  ])('with %s', (_n, events, percent, ai, text) => expect(splitBadge(events, 'ja')).toEqual({ percent, ai, text }));
+  ])('with %s', (_n, events, percent, ai, text) => expect(splitBadge(splitStats(events).overall, 'ja')).toEqual({ percent, ai, text }));
 
   it.each([
     ['an empty record as a bare track', [], 0, 0, '記録なし'],
     ['the share of a record', [event(1, true), event(2, false)], 50, 50, '人 50%（2件）'],
   ])('draws %s', (_n, events, h, a, text) => {
     const { studio, s } = harness();
-    const html = renderToStaticMarkup(<WorkHeader state={{ ...s(), events }} actions={studio} />);
+    const html = renderToStaticMarkup(<WorkHeader state={{ ...s(), split: splitStats(events).overall }} actions={studio} />);
     expect(html).toContain(`<span class="h" style="width:${h}%"></span><span class="a" style="width:${a}%"></span>`);
     expect(html).toContain(`<span class="muted">${text}</span>`);
   });

@@ -1,5 +1,5 @@
 // The header's split badge: the author's share of the record.
-import { humanPercent, humanShareText, splitStats, type Event } from '../../../events';
+import { humanPercent, humanShareText, type RatioRecord } from '../../../events';
 import type { Language, Work } from '../../../model';
 
 export interface SplitBadge {
@@ -10,8 +10,7 @@ export interface SplitBadge {
   readonly text: string;
 }
 
-export function splitBadge(events: readonly Event[], lang: Language): SplitBadge {
-  const { overall } = splitStats(events);
+export function splitBadge(overall: RatioRecord, lang: Language): SplitBadge {
   const percent = humanPercent(overall);
   return { percent, ai: overall.total === 0 ? 0 : 100 - percent, text: humanShareText(overall, lang) };
 }
