@@ -1,17 +1,20 @@
-// The core never reaches the views, React, the DOM's globals or the bridge;
-// only web/adapters may. Read the imports rather than trusting a sentence.
+// The core never reaches the views, React or the bridge; only web/adapters
+// may. The DOM's globals are kept out by tsconfig.core.json, which types the
+// core without the DOM's library; this reads every import the compiler sees,
+// side-effect and dynamic ones included.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { dirname, join, relative, resolve, sep } from 'node:path';
+import ts from 'typescript';
 import { describe, expect, it } from 'vitest';
 
 const root = __dirname;
-const skip = new Set(['node_modules', 'dist', 'adapters', 'e2e']);
+const skip = new Set(['node_modules', 'dist', 'adapters', 'e2e', 'testing']);
 
 function coreFiles(dir: string): string[] {
   return readdirSync(dir).flatMap((name) => {
     const path = join(dir, name);
     if (statSync(path).isDirectory()) return skip.has(name) ? [] : coreFiles(path);
-    return /\.(ts|tsx)$/.test(name) && !/\.test\.tsx?$/.test(name) && name !== 'vite.config.ts' ? [path] : [];
+    return /\.(ts|tsx)$/.test(name) && !/\.test\.tsx?$|\.d\.ts$/.test(name) && name !== 'vite.config.ts' ? [path] : [];
   });
 }
 
@@ -32,18 +35,35 @@ const allowedImports: Record<string, string[]> = {
   studio: ['art', 'check', 'events', 'kit', 'layout', 'lettering', 'model', 'text', 'works'],
 };
 
+// Packages the core may not name: the UI's, and zustand's React-bound entry
+// (the core's store is built on `zustand/vanilla`).
+const FORBIDDEN = /^(react|react-dom|lucide-react|react-markdown)(\/|$)|^zustand$|(^|\/)adapters(\/|$)/;
+
 function folderOf(path: string): string {
   return relative(root, path).split(sep)[0];
 }
 
-// The file with its comments and string literals blanked out, so prose that
-// mentions a window is not mistaken for a use of one.
-function code(text: string): string {
-  return text
-    .replace(/\/\*[\s\S]*?\*\//g, '')
-    .replace(/\/\/[^\n]*/g, '')
-    .replace(/'(?:\\.|[^'\\\n])*'|"(?:\\.|[^"\\\n])*"|`(?:\\.|[^`\\])*`/g, "''");
+/** Every module a file names: static, side-effect, re-export and dynamic imports. */
+function importsOf(text: string): string[] {
+  return ts.preProcessFile(text, true, true).importedFiles.map((f) => f.fileName);
 }
+
+// A new rule that cannot fail is no rule: each of these must be caught.
+describe('the import reader', () => {
+  it.each([
+    ["import '../adapters/styles';", '../adapters/styles'],
+    ["const m = await import('../adapters/bridge');", '../adapters/bridge'],
+    ["export { x } from '../adapters/x';", '../adapters/x'],
+    ["import { create } from 'zustand';", 'zustand'],
+    ["import type { FC } from 'react';", 'react'],
+  ])('sees %s', (text, source) => {
+    expect(importsOf(text)).toContain(source);
+    expect(source).toMatch(FORBIDDEN);
+  });
+  it('lets the vanilla store through', () => {
+    expect('zustand/vanilla').not.toMatch(FORBIDDEN);
+  });
+});
 
 describe('core layering', () => {
   const files = coreFiles(root);
@@ -53,20 +73,12 @@ describe('core layering', () => {
     expect([...folders].sort()).toEqual(Object.keys(allowedImports).sort());
   });
   it.each(files.map((f) => [relative(root, f), f]))('%s stays UI-free', (_name, file) => {
-    const text = readFileSync(file, 'utf8');
-    const imports = [...text.matchAll(/from\s+['"]([^'"]+)['"]/g)].map((m) => m[1]);
-    for (const source of imports) {
-      expect(source).not.toMatch(/^react(-dom)?(\/|$)|adapters|lucide-react|react-markdown/);
-    }
+    const imports = importsOf(readFileSync(file, 'utf8'));
+    for (const source of imports) expect(source).not.toMatch(FORBIDDEN);
     const own = folderOf(file);
     for (const source of imports.filter((s) => s.startsWith('.'))) {
       const target = folderOf(resolve(dirname(file), source));
       if (target !== own) expect(allowedImports[own], `${own} imports ${target}`).toContain(target);
     }
-    // A local of the same name (a report's `document` list) is not the global.
-    const globals = ['document', 'window', 'localStorage', 'navigator'].filter(
-      (name) => !new RegExp(`\\b(const|let|var)\\s+${name}\\b`).test(text),
-    );
-    expect(code(text)).not.toMatch(new RegExp(`\\b(${globals.join('|')})\\.|\\bwebkit\\b`));
   });
 });

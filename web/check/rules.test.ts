@@ -5,7 +5,7 @@ import { areaRatio } from './measure';
 import { coverage, coveredMany, deformCount, panelCover, panelHeight } from './rules-composition';
 import { areaRatioFlat } from './rules-form';
 import { metricsOf } from './check-page';
-import { panel } from './testing';
+import { panel } from '../testing/check';
 
 const NO_RUNS = { runs: [], inRun: new Set<number>(), nextToRun: new Set<number>() };
 const measured = (over: Partial<Measured>) => ({ runs: NO_RUNS, ...over }) as Measured;

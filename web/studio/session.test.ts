@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { authorActor, makeEvent, factory, type Event } from '../events';
 import { setCurrentLang } from '../text';
-import { flush, harness, WORK_A, WORK_B, WORK_EMPTY } from './testing';
+import { flush, harness, WORK_A, WORK_B, WORK_EMPTY } from '../testing/studio';
 
 const ids = factory();
 const eventOf = (workId: string, type = 'old_thing'): Event =>

@@ -4,7 +4,7 @@ import { factory, type Event } from '../../../events';
 import { createGuideChat } from '../../../guide';
 import { createStore } from '../../../kit';
 import type { StudioState } from '../../../studio';
-import { harness } from '../../../studio/testing';
+import { harness } from '../../../testing/studio';
 import { keyWidth, type UpdateBannerState } from '../kit';
 import { clampSidebarWidth, SIDEBAR_DEFAULT, togglesSidebar } from './sidebar';
 import { splitBadge } from './split';

@@ -2,7 +2,7 @@ import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it } from 'vitest';
 import { pressSheet, type PageSize } from '../../../model';
 import { initialState } from '../../../studio/state';
-import { fixtureWork, WORK_A } from '../../../studio/testing';
+import { fixtureWork, WORK_A } from '../../../testing/studio';
 import { PressPane, exportThenPrint } from './PressPane';
 import {
   PRINT_STYLE_ID,

@@ -3,7 +3,7 @@ import { describe, expect, it, vi } from 'vitest';
 import type { LetterRef } from '../../../lettering';
 import type { Balloon } from '../../../model';
 import type { StudioState } from '../../../studio';
-import { harness } from '../../../studio/testing';
+import { harness } from '../../../testing/studio';
 import { buttonsOf } from './elements.test-data';
 import { LetteringPane, ShapeFields } from './LetteringPane';
 import { pageLetters, pagesWithDraft, textEdit, type LetterDraft } from './letters';
