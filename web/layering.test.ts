@@ -33,6 +33,7 @@ const allowedImports: Record<string, string[]> = {
   check: ['layout', 'model', 'text'],
   guide: ['events', 'kit', 'model', 'text'],
   studio: ['art', 'check', 'events', 'kit', 'layout', 'lettering', 'model', 'text', 'works'],
+  views: ['art', 'check', 'layout', 'lettering', 'model', 'studio', 'text'],
 };
 
 // Packages the core may not name: the UI's, and zustand's React-bound entry

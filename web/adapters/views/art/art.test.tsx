@@ -6,7 +6,7 @@ import { harness, WORK_EMPTY } from '../../../testing/studio';
 import { buttons, textOf } from '../chat/walk.test-data';
 import { ArtCard, type ArtCardProps } from './ArtCard';
 import { ArtPane } from './ArtPane';
-import { artPaneModel, failureLine, togglePrompt } from './artModel';
+import { artPaneModel, failureLine, togglePrompt } from '../../../views';
 
 const SHA = 'a'.repeat(64);
 

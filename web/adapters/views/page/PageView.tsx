@@ -8,7 +8,7 @@ import { currentLang, uiText, type ViewKind } from '../../../text';
 import { artUrlFor } from './art';
 import { letterRefOf, LetterView } from './LetterView';
 import { PanelView } from './PanelView';
-import { PAGE_FONT, pagePlan, viewHeight } from './plan';
+import { PAGE_FONT, pagePlan, viewHeight } from '../../../views';
 
 export interface PageSize {
   readonly pw: number;

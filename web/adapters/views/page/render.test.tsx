@@ -6,7 +6,7 @@ import { BalloonView } from './BalloonView';
 import { page, panel, rect } from './fixture.test-data';
 import { PageView, type PageViewProps } from './PageView';
 import { spreadSlots, SpreadPages, type SpreadViewProps } from './SpreadView';
-import { pagePlan } from './plan';
+import { pagePlan } from '../../../views';
 
 const B5 = { trimMm: [182, 257] as const };
 const pages: Page[] = [1, 2, 3].map((n) => page(n, [panel(1, { label: `p${n}-1`, id: `id-${n}` })]));

@@ -5,7 +5,7 @@ import type { Balloon, Language } from '../../../model';
 import { firstReadPageOf } from '../../../studio';
 import { uiFormat, uiText } from '../../../text';
 import { InlineText } from '../InlineText';
-import { oneLine, pageLetters, tailChips, textEdit, typeChips, type Chip, type LetterDraft } from './letters';
+import { oneLine, pageLetters, tailChips, textEdit, typeChips, type Chip, type LetterDraft } from '../../../views';
 import type { PaneProps } from './props';
 
 export interface LetteringPaneProps extends PaneProps {

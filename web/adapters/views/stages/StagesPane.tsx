@@ -13,7 +13,7 @@ import { CheckSection } from './CheckSection';
 import { DocumentStage } from './DocumentStage';
 import { RecordList } from './EventRow';
 import { LetteringPane } from './LetteringPane';
-import { pagesWithDraft, type LetterDraft } from './letters';
+import { pagesWithDraft, type LetterDraft } from '../../../views';
 import { PanelList } from './PanelList';
 import type { PaneProps } from './props';
 import { SelectedPanelCard } from './SelectedPanel';
