@@ -83,3 +83,41 @@ describe('core layering', () => {
     }
   });
 });
+
+// The view folders import one another one way, so each can be read (and
+// changed) knowing only the ones below it.
+describe('view folders', () => {
+  const views = join(root, 'adapters', 'views');
+  const folderIn = (path: string) => relative(views, path).split(sep)[0];
+  function files(dir: string): string[] {
+    return readdirSync(dir).flatMap((name) => {
+      const path = join(dir, name);
+      if (statSync(path).isDirectory()) return files(path);
+      return /\.tsx?$/.test(name) && !/\.test\.tsx?$|\.test-data\.ts$/.test(name) ? [path] : [];
+    });
+  }
+  const edges = new Map<string, Set<string>>();
+  for (const dir of readdirSync(views).filter((n) => statSync(join(views, n)).isDirectory())) {
+    for (const file of files(join(views, dir))) {
+      for (const source of importsOf(readFileSync(file, 'utf8')).filter((s) => s.startsWith('.'))) {
+        const target = resolve(dirname(file), source);
+        if (relative(views, target).startsWith('..')) continue;
+        const to = folderIn(target);
+        if (to !== dir && statSync(join(views, to), { throwIfNoEntry: false })?.isDirectory()) {
+          edges.set(dir, (edges.get(dir) ?? new Set()).add(to));
+        }
+      }
+    }
+  }
+  it('form no circle', () => {
+    const circles: string[] = [];
+    const walk = (at: string, path: string[]) => {
+      for (const next of edges.get(at) ?? []) {
+        if (next === path[0]) circles.push([...path, next].join(' → '));
+        else if (!path.includes(next) && next > path[0]) walk(next, [...path, next]);
+      }
+    };
+    for (const start of edges.keys()) walk(start, [start]);
+    expect(circles).toEqual([]);
+  });
+});

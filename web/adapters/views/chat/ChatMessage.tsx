@@ -6,7 +6,7 @@ import { stageName, uiFormat } from '../../../text';
 import { GaugeRow } from '../GaugeRow';
 import { InlineText } from '../InlineText';
 import { IssueRows } from '../stages/IssueRows';
-import type { PaneProps } from '../stages/props';
+import type { PaneProps } from '../props';
 import { actButtons, whoLine } from './chatModel';
 
 export interface ChatMessageProps extends PaneProps {

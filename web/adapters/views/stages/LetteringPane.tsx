@@ -6,7 +6,7 @@ import { firstReadPageOf } from '../../../studio';
 import { uiFormat, uiText } from '../../../text';
 import { InlineText } from '../InlineText';
 import { oneLine, pageLetters, tailChips, textEdit, typeChips, type Chip, type LetterDraft } from '../../../views';
-import type { PaneProps } from './props';
+import type { PaneProps } from '../props';
 
 export interface LetteringPaneProps extends PaneProps {
   /** Told of every keystroke's text, so the page can fit the box as it is typed; null when nothing is pending. */

@@ -15,7 +15,7 @@ import { RecordList } from './EventRow';
 import { LetteringPane } from './LetteringPane';
 import { pagesWithDraft, type LetterDraft } from '../../../views';
 import { PanelList } from './PanelList';
-import type { PaneProps } from './props';
+import type { PaneProps } from '../props';
 import { SelectedPanelCard } from './SelectedPanel';
 import { TabStrip } from './TabStrip';
 

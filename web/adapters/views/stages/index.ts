@@ -11,4 +11,4 @@ export { CheckSection } from './CheckSection';
 export { TabStrip, TAB_SCROLL } from './TabStrip';
 export { canRecord, reasonKey, reasonStep, CLOSED_REASON, type ReasonField, type ReasonStep } from './reason';
 export { pageLetters, textEdit, typeChips, tailChips, type PageLetter, type Chip } from '../../../views';
-export type { PaneProps } from './props';
+export type { PaneProps } from '../props';
