@@ -28,7 +28,7 @@ const allowedImports: Record<string, string[]> = {
   layout: ['model'],
   events: ['model', 'text'],
   lettering: ['model'],
-  art: ['events', 'model'],
+  art: ['events', 'model', 'text'],
   works: ['events', 'layout', 'model'],
   check: ['layout', 'model', 'text'],
   guide: ['events', 'kit', 'model', 'text'],

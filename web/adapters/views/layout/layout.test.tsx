@@ -96,7 +96,7 @@ describe('studio layout', () => {
     return renderToStaticMarkup(
       <StudioLayout
         studio={studio}
-        guideChat={createGuideChat({ createStore, factory: factory() })}
+        guideChat={createGuideChat({ createStore, factory: factory(), lang: () => 'ja' })}
         appUpdate={appUpdate} works={[studio.state.getState().nemu]} />,
     );
   }

@@ -21,6 +21,7 @@ function spread(extra: Partial<SpreadViewProps> & { width?: number }) {
     pageSize: 'B5',
     writingMode: 'vertical',
     view: 'frames',
+    lang: 'ja',
     maxHeight: 360,
     width: 800,
     ...extra,
@@ -36,6 +37,7 @@ function pageHtml(extra: Partial<PageViewProps>) {
     size: { pw: 400, ph: 565 },
     paper: B5,
     writingMode: 'vertical',
+    lang: 'ja',
     ...extra,
   };
   return renderToStaticMarkup(<PageView {...props} />);

@@ -70,6 +70,7 @@ export function PressPane({ state, actions, print }: PressPaneProps) {
               size={{ pw, ph }}
               paper={paper(meta.pageSize)}
               writingMode={meta.writingMode}
+              lang={lang}
               art={state.art}
               artWorkId={work.id}
               artUrls={state.artUrls}
