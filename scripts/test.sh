@@ -50,7 +50,7 @@ else
 fi
 
 echo "== web type check (tsc)"
-if (cd "$root/web" && npx --no-install tsc --noEmit); then tally 1 0; else tally 0 1; status=1; fi
+if (cd "$root/web" && npx --no-install tsc --noEmit && npx --no-install tsc -p tsconfig.core.json --noEmit); then tally 1 0; else tally 0 1; status=1; fi
 
 echo "== web unit tests (vitest)"
 (cd "$root/web" && npx vitest run --reporter=default --reporter=json --outputFile="$out/vitest.json") || status=1

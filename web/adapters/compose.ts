@@ -28,7 +28,7 @@ export function compose(scope: object = globalThis): Composition {
     runtime: detectRuntime(scope),
     ...(bridge ? { storePath: () => readStorePath(bridge) } : {}),
   });
-  const guideChat = createGuideChat({ createStore, factory: ids });
+  const guideChat = createGuideChat({ createStore, factory: ids, lang: () => studio.state.getState().lang });
   const appUpdate = createAppUpdate({
     backend: bridge ? new UpdaterBackend(bridge) : null,
     version: () => readAppVersion(bridge),

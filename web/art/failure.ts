@@ -1,7 +1,8 @@
 // The chat's words for a run that made no image. Everything the agent said is
 // kept as plain text; the views never read it as markup.
 import type { ArtFailureKind } from '../events';
-import { currentLanguage, type Language } from '../model';
+import type { Language } from '../model';
+import { textIn } from '../text';
 import { ART_FAILURE_TEXTS } from './failure-texts';
 
 const SAID_LIMIT = 300;
@@ -23,9 +24,9 @@ export function artFailureText(
   kind: ArtFailureKind,
   said: string,
   limitPercent: number | null,
-  lang: Language = currentLanguage(),
+  lang: Language,
 ): string {
-  let text = (ART_FAILURE_TEXTS[kind] ?? ART_FAILURE_TEXTS.died)[lang];
+  let text = textIn(ART_FAILURE_TEXTS, Object.hasOwn(ART_FAILURE_TEXTS, kind) ? kind : 'died', lang);
   const s = tidySaid(said ?? '');
   if (s !== '') text += (lang === 'ja' ? '\n\n向こうの言い分: ' : '\n\nWhat it said: ') + s;
   // tested before rounding: 94.6 adds nothing

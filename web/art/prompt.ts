@@ -1,5 +1,6 @@
 // The exact text the agent receives for one art request.
-import { cameraLabel, cornersLabel, currentLanguage, effectsLabel, framePositionLabel, type Language } from '../model';
+import { cameraLabel, cornersLabel, effectsLabel, framePositionLabel, type Language } from '../model';
+import { inLang, textIn } from '../text';
 import { OBLIGATIONS, PROMPT_LABELS, ROUGH_TEMPLATE, SLANT_NOTE } from './prompt-texts';
 import type { ArtFigure, ArtRequest } from './request';
 
@@ -26,11 +27,11 @@ function aspectLine({ aspect }: ArtRequest, lang: Language): string {
   return lang === 'ja' ? `アスペクト比: ${r} : 1（${w}×${h}mm 相当）` : `Aspect ratio: ${r} : 1 (about ${w}×${h}mm)`;
 }
 
-/** The prompt of a request, in the given (else the current) language. */
-export function artPrompt(request: ArtRequest, lang: Language = currentLanguage()): string {
-  const label = (key: keyof typeof PROMPT_LABELS) => PROMPT_LABELS[key][lang];
+/** The prompt of a request, in the given language. */
+export function artPrompt(request: ArtRequest, lang: Language): string {
+  const label = (key: keyof typeof PROMPT_LABELS) => textIn(PROMPT_LABELS, key, lang);
   const lines: string[] = [];
-  lines.push(request.rough ? ROUGH_TEMPLATE[lang] : request.style, '');
+  lines.push(request.rough ? inLang(ROUGH_TEMPLATE, lang) : request.style, '');
   for (const c of request.characters) lines.push(`${c.name}: ${c.features}`);
   if (request.hasChars) lines.push('');
   lines.push(`${label('screen')}: ${request.camera ? cameraLabel(request.camera, lang) : ''}`);
@@ -39,9 +40,9 @@ export function artPrompt(request: ArtRequest, lang: Language = currentLanguage(
   if (request.fx.length > 0) lines.push(`${label('effects')}: ${effectsLabel(request.fx, lang)}`);
   if (request.reserve.length > 0) lines.push(`${label('composition')}: ${reserveText(request, lang)}`);
   lines.push(aspectLine(request, lang));
-  if (request.slanted) lines.push(SLANT_NOTE[lang]);
+  if (request.slanted) lines.push(inLang(SLANT_NOTE, lang));
   // the block stands between two empty lines
-  lines.push(`\n${OBLIGATIONS[lang].join('\n')}\n`);
+  lines.push(`\n${inLang(OBLIGATIONS, lang).join('\n')}\n`);
   lines.push(`${label('mark')}: ${request.mark}`);
   return lines.join('\n');
 }

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { layoutPage, type Tier } from '../layout';
 import { paper, type PageSize } from '../model';
 import { checkPage } from './check-page';
-import { B5, box, codes, pageOf, panel, squareMm, tiers } from './testing';
+import { B5, box, codes, pageOf, panel, squareMm, tiers } from '../testing/check';
 import type { CheckPanel } from './types';
 
 const check = (panels: readonly CheckPanel[], direction = 'rtl', page = 1) =>

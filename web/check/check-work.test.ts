@@ -4,7 +4,7 @@ import { laidOutWorks } from '../works';
 import { checkPage } from './check-page';
 import { checkWork, documentIssues, shapeOf, type PageShape } from './check-work';
 import { measurePage } from './measure';
-import { B5, box, pageOf, panel } from './testing';
+import { B5, box, pageOf, panel } from '../testing/check';
 import { DEFAULT_SHOT_WIDTHS, type CheckPanel, type PageReport } from './types';
 
 const workOf = (pages: CheckPanel[][], direction = 'rtl') => ({

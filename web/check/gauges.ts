@@ -1,6 +1,6 @@
 // Gauges: a page metric shown as a position on a track with its rule's band.
 import type { Language, TextPair } from '../model';
-import { currentLang, uiText } from '../text';
+import { uiText } from '../text';
 import {
   MAX_COVERAGE,
   MAX_DEFORM_PER_PAGE,
@@ -131,7 +131,7 @@ export function gaugeValue(g: Gauge, report: PageReport): number {
 }
 
 /** The band in words: "Settles within 5–8", "min 1.10", "max 3" or "no threshold". */
-export function gaugeRangeText(g: Gauge, lang: Language = currentLang()): string {
+export function gaugeRangeText(g: Gauge, lang: Language): string {
   if (g.lo === null && g.hi === null) return uiText('noThreshold', lang);
   if (g.lo === null) return `${uiText('maxOf', lang)} ${formatGauge(g, g.hi as number)}`;
   if (g.hi === null) return `${uiText('minOf', lang)} ${formatGauge(g, g.lo)}`;

@@ -80,6 +80,13 @@ describe('issueMessage', () => {
     expect(msg).toContain('"{x}$&<" in a bleeding panel');
   });
 
+  // One pass: a balloon reading "{code}" names a field of the issue, yet stays as written.
+  it.each(['ja', 'en'] as const)('fills placeholders in one pass (%s)', (lang) => {
+    const msg = issueMessage({ code: 'bleed-balloon-outside', panel: 'p1-1', text: '{code}' }, 'rtl', lang);
+    expect(msg).toContain('{code}');
+    expect(msg).not.toContain('bleed-balloon-outside');
+  });
+
   it('cuts the balloon text at 6 UTF-16 units', () => {
     const msg = issueMessage({ code: 'bleed-balloon-outside', panel: 'p1-1', text: 'abcdefgh' }, 'rtl', 'ja');
     expect(msg).toContain('「abcdef」');

@@ -1,5 +1,6 @@
 // One sentence per issue, in either language, filled from the issue's fields.
-import { cameraLabel, currentLanguage, type Language } from '../model';
+import { cameraLabel, type Language } from '../model';
+import { textIn } from '../text';
 import type { Issue } from './issues';
 import { MESSAGES } from './message-table';
 
@@ -32,7 +33,7 @@ function placeholders(issue: Issue, lang: Language): Record<string, string> {
       break;
     case 'panel-covered':
       values.hidden = percent(issue.hidden);
-      values.severity = SEVERITY[issue.severity][lang];
+      values.severity = textIn(SEVERITY, issue.severity, lang);
       break;
     case 'panel-too-short':
     case 'panel-too-short-for-balloon':
@@ -60,7 +61,7 @@ function placeholders(issue: Issue, lang: Language): Record<string, string> {
       values.text = issue.text.slice(0, 6);
       break;
     case 'bleed-to-gutter':
-      values.side = SIDE[issue.side][lang];
+      values.side = textIn(SIDE, issue.side, lang);
       break;
     case 'junction-crowded':
       values.x = twoPlaces(issue.at[0]);
@@ -79,14 +80,12 @@ function placeholders(issue: Issue, lang: Language): Record<string, string> {
   return values;
 }
 
-export function issueMessage(issue: Issue, direction: string = 'rtl', language: Language = currentLanguage()): string {
+export function issueMessage(issue: Issue, direction: string = 'rtl', language: Language): string {
   const key =
     issue.code === 'reading-order-back'
       ? direction === 'ltr'
         ? 'reading-order-back-ltr'
         : 'reading-order-back-rtl'
       : issue.code;
-  const values = placeholders(issue, language);
-  // One pass, so text put in by a value is never scanned again.
-  return MESSAGES[key][language].replace(/\{(\w+)\}/g, (match, name: string) => values[name] ?? match);
+  return textIn(MESSAGES, key, language, placeholders(issue, language));
 }

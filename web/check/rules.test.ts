@@ -2,10 +2,19 @@
 import { describe, expect, it } from 'vitest';
 import type { Measured } from './measure';
 import { areaRatio } from './measure';
-import { coverage, coveredMany, deformCount, panelCover, panelHeight } from './rules-composition';
-import { areaRatioFlat } from './rules-form';
+import {
+  coverage,
+  coveredMany,
+  deformCount,
+  fullWidthRun,
+  panelCount,
+  panelCover,
+  panelHeight,
+  stackingOrder,
+} from './rules-composition';
+import { areaRatioFlat, readingOrderBack } from './rules-form';
 import { metricsOf } from './check-page';
-import { panel } from './testing';
+import { panel } from '../testing/check';
 
 const NO_RUNS = { runs: [], inRun: new Set<number>(), nextToRun: new Set<number>() };
 const measured = (over: Partial<Measured>) => ({ runs: NO_RUNS, ...over }) as Measured;
@@ -26,6 +35,7 @@ describe('page rule thresholds', () => {
     [100, 0, { code: 'panel-covered', panel: 'p1-1', hidden: 1, severity: 'gone' }],
     [100, 49, { code: 'panel-covered', panel: 'p1-1', hidden: 0.51, severity: 'gone' }],
     [100, 50, { code: 'panel-covered', panel: 'p1-1', hidden: 0.5, severity: 'mostly' }],
+    [100, 74, { code: 'panel-covered', panel: 'p1-1', hidden: 1 - 0.74, severity: 'mostly' }],
     [100, 75, { code: 'panel-covered', panel: 'p1-1', hidden: 0.25, severity: 'partly' }],
     [100, 89, { code: 'panel-covered', panel: 'p1-1', hidden: 1 - 0.89, severity: 'partly' }],
     [100, 90, undefined],
@@ -80,6 +90,43 @@ describe('page rule thresholds', () => {
     [[], 0],
   ])('area ratio of %j is %f', (sample, want) => {
     expect(areaRatio(sample)).toBe(want);
+  });
+});
+
+// Each limit at its value and just past it; a limit moved by one step fails a row.
+const labelled = (n: number) => Array.from({ length: n }, (_, k) => panel(`p1-${k + 1}`, []));
+const box = (w: number, h: number) => ({ x0: 0, y0: 0, x1: w, y1: h });
+const overlap = (upper: ReturnType<typeof box>) =>
+  measured({ panels: labelled(2), rank: [0, 1], boxes: [box(1, 1), upper] });
+const stepTo = (dx: number, y: number, direction = 'rtl') =>
+  measured({ direction, panels: [panel('p1-1', [[0, 0.5]]), panel('p1-2', [[dx, y]])] });
+
+describe('every page limit at and beside it', () => {
+  it.each<[string, (m: Measured) => { code: string }[], Measured, string[]]>([
+    ['1 panel', panelCount, measured({ panels: labelled(1) }), ['single-panel']],
+    ['4 panels', panelCount, measured({ panels: labelled(4) }), ['panels-too-few']],
+    ['5 panels', panelCount, measured({ panels: labelled(5) }), []],
+    ['8 panels', panelCount, measured({ panels: labelled(8) }), []],
+    ['9 panels', panelCount, measured({ panels: labelled(9) }), ['panels-too-many']],
+    ['a run of 2 full-width tiers', fullWidthRun, measured({ fullrun: 2 }), []],
+    ['a run of 3 full-width tiers', fullWidthRun, measured({ fullrun: 3 }), ['fullwidth-run']],
+    ['area ratio 1.1', areaRatioFlat, measured({ ratio: 1.1 }), []],
+    ['area ratio 1.0999', areaRatioFlat, measured({ ratio: 1.0999 }), ['area-ratio-flat']],
+    ['coverage 0.8199', coverage, measured({ coverage: 0.8199 }), ['coverage-low']],
+    ['coverage 0.82', coverage, measured({ coverage: 0.82 }), []],
+    ['coverage 0.99', coverage, measured({ coverage: 0.99 }), []],
+    ['coverage 0.9901', coverage, measured({ coverage: 0.9901 }), ['coverage-high']],
+    ['an overlap 0.02 wide', stackingOrder, overlap(box(0.02, 1)), []],
+    ['an overlap 0.0201 wide', stackingOrder, overlap(box(0.0201, 1)), ['stacking-order']],
+    ['an overlap 0.02 high', stackingOrder, overlap(box(1, 0.02)), []],
+    ['an overlap 0.0201 high', stackingOrder, overlap(box(1, 0.0201)), ['stacking-order']],
+    ['a step back of 0.08 across', readingOrderBack, stepTo(0.08, 0.4), []],
+    ['a step back of 0.0801 across', readingOrderBack, stepTo(0.0801, 0.4), ['reading-order-back']],
+    ['a step back of 0.0801 across, left-bound', readingOrderBack, stepTo(-0.0801, 0.4, 'ltr'), ['reading-order-back']],
+    ['a step up of 0.04', readingOrderBack, stepTo(0.2, 0.46), []],
+    ['a step up of 0.0401', readingOrderBack, stepTo(0.2, 0.4599), ['reading-order-back']],
+  ])('%s', (_name, rule, m, want) => {
+    expect(rule(m).map((i) => i.code)).toEqual(want);
   });
 });
 

@@ -3,7 +3,7 @@
 import type { IdTimeSource } from '../events';
 import type { KitStore } from '../kit';
 import type { Language } from '../model';
-import { currentLang } from '../text';
+import { inLang } from '../text';
 import { handoffAddress, slugOf } from './links';
 import { DEFAULT_PERSONA, isPersonaId } from './personas';
 import { answerOf, replyText } from './replies';
@@ -41,12 +41,12 @@ export interface GuideChatDeps {
   /** Shared with the studio; the guide only draws ids from it. */
   readonly factory: Pick<IdTimeSource, 'newId'>;
   /** The interface language at the moment of asking. */
-  readonly lang?: () => Language;
+  readonly lang: () => Language;
 }
 
 export const INITIAL_GUIDE_STATE: GuideState = { open: false, guide: DEFAULT_PERSONA, messages: [] };
 
-export function createGuideChat({ createStore, factory, lang = currentLang }: GuideChatDeps): GuideChat {
+export function createGuideChat({ createStore, factory, lang }: GuideChatDeps): GuideChat {
   const state = createStore<GuideState>(INITIAL_GUIDE_STATE);
   const change = (patch: Partial<GuideState>) => state.update((s) => ({ ...s, ...patch }));
 
@@ -55,7 +55,7 @@ export function createGuideChat({ createStore, factory, lang = currentLang }: Gu
     const message: GuideMessage =
       handoff === undefined
         ? { id, role, text }
-        : { id, role, text: `${text}\n\n[${HANDOFF_LABEL[lang()]}](${handoffAddress(id)})`, handoff };
+        : { id, role, text: `${text}\n\n[${inLang(HANDOFF_LABEL, lang())}](${handoffAddress(id)})`, handoff };
     state.update((s) => ({ ...s, messages: [...s.messages, message] }));
   };
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { createStore } from '../kit';
-import { flush, harness } from '../studio/testing';
+import { flush, harness } from '../testing/studio';
 import { createGuideChat } from './controller';
 import { handoffLinks } from './handoff';
 import { slugOf } from './links';

@@ -1,5 +1,5 @@
 import type { Language } from '../model';
-import { currentLang } from '../text';
+import { inLang } from '../text';
 import { PERSONAS } from './personas-table';
 
 /** A guide as the views show it: its texts already in one language. */
@@ -19,9 +19,9 @@ export function isPersonaId(id: string): boolean {
   return PERSONA_IDS.includes(id);
 }
 
-export function personaOf(id: string, lang: Language = currentLang()): Persona | null {
+export function personaOf(id: string, lang: Language): Persona | null {
   const found = PERSONAS.find((p) => p.id === id);
   if (!found) return null;
   const { name, glyph, color } = found;
-  return { id, name, glyph, color, intro: found.intro[lang], sample: found.sample[lang] };
+  return { id, name, glyph, color, intro: inLang(found.intro, lang), sample: inLang(found.sample, lang) };
 }

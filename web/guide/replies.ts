@@ -1,6 +1,7 @@
 // Picks the canned answer to a question. Matching is by substring, ignoring
 // letter case, so "start" finds "art" unless an earlier pattern answers first.
 import type { Language } from '../model';
+import { inLang } from '../text';
 import { FALLBACK_REPLY, HOW_TO_REPLIES, WORK_REPLY, type Paragraphs } from './replies-table';
 
 export interface Answer {
@@ -24,5 +25,5 @@ export function answerOf(question: string): Answer {
 
 /** Paragraphs are separated by one blank line. */
 export function replyText(reply: Paragraphs, lang: Language): string {
-  return reply[lang].join('\n\n');
+  return inLang(reply, lang).join('\n\n');
 }

@@ -1,7 +1,7 @@
 // Starter questions shown while the conversation is empty: the stage's own
 // first, then the general ones.
 import type { Language, TextPair } from '../model';
-import { currentLang } from '../text';
+import { inLang } from '../text';
 
 const EVERY_STAGE = '*';
 
@@ -17,8 +17,8 @@ const STARTERS: readonly (readonly [string, TextPair])[] = [
   ["*", { ja: "記録はどこに貯まりますか", en: "Where does the record pile up?" }],
 ];
 
-export function startersOf(stage: string, lang: Language = currentLang()): string[] {
+export function startersOf(stage: string, lang: Language): string[] {
   const own = STARTERS.filter(([s]) => s === stage);
   const general = STARTERS.filter(([s]) => s === EVERY_STAGE);
-  return [...own, ...general].map(([, text]) => text[lang]);
+  return [...own, ...general].map(([, text]) => inLang(text, lang));
 }

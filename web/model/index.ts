@@ -1,6 +1,5 @@
 // The page model: plain immutable data, the vocabularies with their labels, the paper.
-// Label operations take an optional language; without one they follow currentLanguage(),
-// which the interface strings plug in through setLanguageSource. A value outside its
+// Label operations take the language as an argument. A value outside its
 // vocabulary is labelled as itself rather than failing the view.
 export type * from './types';
 export * from './vocab';
@@ -21,4 +20,3 @@ export {
 } from './labels';
 export { panelById, panelIdOfLabel } from './lookup';
 export { CHAT_INTENTS, matchIntent, type ChatIntent } from './intents';
-export { currentLanguage, setLanguageSource } from './language';

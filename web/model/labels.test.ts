@@ -1,6 +1,5 @@
 import { describe, expect, it } from 'vitest';
 import { cameraLabel, cornersLabel, effectsLabel, isWideShot, shotLabel } from './labels';
-import { setLanguageSource } from './language';
 import { panelById, panelIdOfLabel } from './lookup';
 import { matchIntent } from './intents';
 import type { Camera, Work } from './types';
@@ -23,14 +22,10 @@ describe('labels', () => {
     expect(got).toBe(want);
   });
 
-  it('follows the current language when none is given', () => {
-    setLanguageSource(() => 'en');
-    try {
-      expect(shotLabel('long')).toBe('Long shot');
-    } finally {
-      setLanguageSource(() => 'ja');
-    }
-    expect(shotLabel('long')).toBe(SHOTS[1].ja);
+  it('is in the language given, whichever was asked for before', () => {
+    expect(shotLabel('long', 'en')).toBe('Long shot');
+    expect(shotLabel('long', 'ja')).toBe(SHOTS[1].ja);
+    expect(shotLabel('long', 'en')).toBe('Long shot');
   });
 
   it.each([

@@ -1,4 +1,3 @@
-import { currentLanguage } from './language';
 import type { Camera, Language, TextPair } from './types';
 import {
   ANGLES,
@@ -28,27 +27,27 @@ function labelIn(table: Table, value: string, lang: Language): string {
   return entry ? entry[lang] : value;
 }
 
-export const shotLabel = (v: Shot, lang: Language = currentLanguage()) => labelIn(SHOTS, v, lang);
-export const angleLabel = (v: Angle, lang: Language = currentLanguage()) => labelIn(ANGLES, v, lang);
-export const effectLabel = (v: Effect, lang: Language = currentLanguage()) => labelIn(EFFECTS, v, lang);
-export const cornerLabel = (v: Corner, lang: Language = currentLanguage()) => labelIn(CORNERS, v, lang);
-export const pageSizeLabel = (v: PageSize, lang: Language = currentLanguage()) => labelIn(PAGE_SIZES, v, lang);
-export const directionLabel = (v: Direction, lang: Language = currentLanguage()) => labelIn(DIRECTIONS, v, lang);
-export const writingModeLabel = (v: WritingMode, lang: Language = currentLanguage()) =>
+export const shotLabel = (v: Shot, lang: Language) => labelIn(SHOTS, v, lang);
+export const angleLabel = (v: Angle, lang: Language) => labelIn(ANGLES, v, lang);
+export const effectLabel = (v: Effect, lang: Language) => labelIn(EFFECTS, v, lang);
+export const cornerLabel = (v: Corner, lang: Language) => labelIn(CORNERS, v, lang);
+export const pageSizeLabel = (v: PageSize, lang: Language) => labelIn(PAGE_SIZES, v, lang);
+export const directionLabel = (v: Direction, lang: Language) => labelIn(DIRECTIONS, v, lang);
+export const writingModeLabel = (v: WritingMode, lang: Language) =>
   labelIn(WRITING_MODES, v, lang);
-export const framePositionLabel = (v: FramePosition, lang: Language = currentLanguage()) =>
+export const framePositionLabel = (v: FramePosition, lang: Language) =>
   labelIn(FRAME_POSITIONS, v, lang);
 
-export function cameraLabel(camera: Camera, lang: Language = currentLanguage()): string {
+export function cameraLabel(camera: Camera, lang: Language): string {
   const join = lang === 'ja' ? '・' : ' · ';
   return shotLabel(camera.shot, lang) + join + angleLabel(camera.angle, lang);
 }
 
-export function effectsLabel(fx: readonly Effect[], lang: Language = currentLanguage()): string {
+export function effectsLabel(fx: readonly Effect[], lang: Language): string {
   return fx.map((v) => effectLabel(v, lang)).join(lang === 'ja' ? '、' : ', ');
 }
 
-export function cornersLabel(corners: readonly Corner[], lang: Language = currentLanguage()): string {
+export function cornersLabel(corners: readonly Corner[], lang: Language): string {
   return corners.map((v) => cornerLabel(v, lang)).join(lang === 'ja' ? 'と' : ' and ');
 }
 

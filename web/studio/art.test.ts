@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { NoImageGenerator } from '../adapters/bridge';
-import { flush, harness, WORK_A, WORK_B } from './testing';
+import { flush, harness, WORK_A, WORK_B } from '../testing/studio';
 
 const SHA = 'ab'.repeat(32);
 

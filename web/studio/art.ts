@@ -14,9 +14,9 @@ export function createArt(core: StudioCore) {
     newId: () => core.deps.factory.newId(),
     imageGen: core.deps.imageGen,
     texts: {
-      asking: (rough) => line(rough ? 'artAsking' : 'artAskingFinal'),
-      done: () => line('artDone'),
-      panelNotFound: (label) => uiFormat('panelNotFound', { label }),
+      asking: (rough) => line(rough ? 'artAsking' : 'artAskingFinal', core.get().lang),
+      done: () => line('artDone', core.get().lang),
+      panelNotFound: (label) => uiFormat('panelNotFound', { label }, core.get().lang),
     },
   };
 
@@ -24,7 +24,7 @@ export function createArt(core: StudioCore) {
     requestArt: (label: string, rough: boolean) => requestArt(ports, label, rough),
     promptFor: (label: string, rough: boolean): string | null => {
       const { nemu, lang } = core.get();
-      return promptFor(nemu, label, rough, lang, line('markPlaceholder', undefined, lang));
+      return promptFor(nemu, label, rough, lang, line('markPlaceholder', lang));
     },
   };
 }

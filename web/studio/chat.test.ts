@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { harness, WORK_A, WORK_B, WORK_EMPTY } from './testing';
+import { harness, WORK_A, WORK_B, WORK_EMPTY } from '../testing/studio';
 import { CHAT_LINES } from './lines';
 
 const last = (h: ReturnType<typeof harness>) => h.s().messages.at(-1)!;

@@ -1,6 +1,6 @@
 // The scripted studio chat: answers from fixed lines, records what it decides.
 import { aiActor, authorActor } from '../events';
-import { cameraLabel, matchIntent, panelById, type Panel, type Work } from '../model';
+import { cameraLabel, matchIntent, panelById, type Language, type Panel, type Work } from '../model';
 import { uiText } from '../text';
 import type { StudioCore } from './core';
 import { line } from './lines';
@@ -17,7 +17,7 @@ async function redo(core: StudioCore, reason: string): Promise<void> {
   const { nemu, panel: selected } = core.get();
   const panel = (selected !== null ? panelById(nemu, selected) : null) ?? lastPanelOfFirstPage(nemu);
   if (!panel) {
-    core.fail(uiText('noPanelToRedo'));
+    core.fail(uiText('noPanelToRedo', core.get().lang));
     return;
   }
   const payload = { panelId: panel.id, reason };
@@ -33,14 +33,14 @@ async function redo(core: StudioCore, reason: string): Promise<void> {
     causationId: rejected.id,
   });
   core.change(() => ({ stage: 'final' }));
-  core.post({ me: false, model: REDO_MODEL, text: line('rejected'), stage: 'final' });
+  core.post({ me: false, model: REDO_MODEL, text: line('rejected', core.get().lang), stage: 'final' });
 }
 
 function share(core: StudioCore): void {
-  const { events } = core.get();
+  const { events, lang } = core.get();
   const user = events.filter((e) => e.actor.kind === 'user').length;
   const ai = events.length - user;
-  core.post({ me: false, text: `${line('shareShown')} ${line('shareLine', { user, ai })}${line('shareTail')}` });
+  core.post({ me: false, text: `${line('shareShown', lang)} ${line('shareLine', lang, { user, ai })}${line('shareTail', lang)}` });
 }
 
 /** Answers the author's trimmed text by the first chat intent it matches. */
@@ -48,26 +48,26 @@ export async function answer(core: StudioCore, text: string): Promise<void> {
   switch (matchIntent(text)) {
     case 'check':
       core.change(() => ({ stage: 'check' }));
-      core.post({ me: false, text: line('checked'), gauges: true, flags: true, stage: 'check' });
+      core.post({ me: false, text: line('checked', core.get().lang), gauges: true, flags: true, stage: 'check' });
       return;
     case 'redo':
       return redo(core, text);
     case 'letter':
       core.change(() => ({ stage: 'letter' }));
-      core.post({ me: false, text: line('letterShown'), stage: 'letter' });
+      core.post({ me: false, text: line('letterShown', core.get().lang), stage: 'letter' });
       return;
     case 'press':
       core.change(() => ({ stage: 'press' }));
-      core.post({ me: false, text: line('pressShown'), stage: 'press' });
+      core.post({ me: false, text: line('pressShown', core.get().lang), stage: 'press' });
       return;
     case 'share':
       return share(core);
     case 'art':
       core.change(() => ({ stage: 'rough' }));
-      core.post({ me: false, text: line('notYet'), stage: 'rough' });
+      core.post({ me: false, text: line('notYet', core.get().lang), stage: 'rough' });
       return;
     default:
-      core.post({ me: false, text: line('fallback') });
+      core.post({ me: false, text: line('fallback', core.get().lang) });
   }
 }
 
@@ -80,14 +80,14 @@ export async function say(core: StudioCore, text: string): Promise<void> {
   await answer(core, trimmed);
 }
 
-function revisedProposal(): StudioMessage['proposal'] {
+function revisedProposal(lang: Language): StudioMessage['proposal'] {
   return {
-    kind: line('proposalTreeFix'),
+    kind: line('proposalTreeFix', lang),
     lines: [
-      [line('tiersLabel'), line('tiers37')],
-      [line('addLabel'), cameraLabel({ shot: 'hands-close-up', angle: 'eye-level' }) + line('weightOf', { n: 1 })],
+      [line('tiersLabel', lang), line('tiers37', lang)],
+      [line('addLabel', lang), cameraLabel({ shot: 'hands-close-up', angle: 'eye-level' }, lang) + line('weightOf', lang, { n: 1 })],
     ],
-    acts: [line('actGoOn'), line('actStop')],
+    acts: [line('actGoOn', lang), line('actStop', lang)],
   };
 }
 
@@ -120,8 +120,8 @@ export function createTake(core: StudioCore) {
       }));
       core.post(
         accepting
-          ? { me: false, text: line('afterTake'), stage: 'tree' }
-          : { me: false, text: line('afterMoreRoom'), stage: 'tree', proposal: revisedProposal() },
+          ? { me: false, text: line('afterTake', core.get().lang), stage: 'tree' }
+          : { me: false, text: line('afterMoreRoom', core.get().lang), stage: 'tree', proposal: revisedProposal(core.get().lang) },
       );
     } finally {
       inFlight.delete(messageId);

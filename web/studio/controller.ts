@@ -1,7 +1,6 @@
 // The studio controller: the one owner of the studio state and the only place
 // where a decision becomes an event. Views subscribe to `state` and call actions.
 import type { Work } from '../model';
-import { currentLang, setCurrentLang } from '../text';
 import { createArt } from './art';
 import { exportPress } from './press';
 import { createCore, messageOf, type StudioCore } from './core';
@@ -38,10 +37,9 @@ function guardedSync<A extends unknown[], R>(core: StudioCore, fallback: R, acti
 }
 
 export function createStudio(deps: StudioDeps): StudioController {
-  if (deps.initialLang !== undefined) setCurrentLang(deps.initialLang);
   const works: readonly Work[] = deps.works ?? compiledWorks();
   const first = deps.works ? deps.works[0] : openingWork();
-  const state = deps.createStore(initialState(deps.runtime, currentLang(), first, deps.factory.newId));
+  const state = deps.createStore(initialState(deps.runtime, deps.initialLang ?? 'ja', first, deps.factory.newId));
   const core = createCore(deps, state);
   const decideIssue = createDecisions(core);
   const changeLetter = createLettering(core);

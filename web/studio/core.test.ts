@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { authorActor, DuplicateEventError, factory, makeEvent } from '../events';
 import { mergeById, messageOf } from './core';
-import { harness, WORK_A, WORK_B } from './testing';
+import { harness, WORK_A, WORK_B } from '../testing/studio';
 
 describe('messageOf', () => {
   it.each([

@@ -82,7 +82,7 @@ export function createCore(deps: StudioDeps, state: KitStore<StudioState>): Stud
       }));
       return event;
     } catch (failure) {
-      fail(uiFormat('appendFailedWith', { why: messageOf(failure) }));
+      fail(uiFormat('appendFailedWith', { why: messageOf(failure) }, state.getState().lang));
       return null;
     }
   }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Issue } from '../check';
 import { issueKey } from './decisions';
-import { flush, harness, WORK_A, WORK_B } from './testing';
+import { flush, harness, WORK_A, WORK_B } from '../testing/studio';
 
 const stacking: Issue = { code: 'stacking-order', lower: 'p2-3', upper: 'p2-4' };
 const coverage: Issue = { code: 'coverage-low', coverage: 0.7 };

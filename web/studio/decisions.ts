@@ -47,7 +47,7 @@ export function createDecisions(core: StudioCore) {
       core.change((s) => (s.nemu.id === event.workId ? { decided: { ...s.decided, [key]: decision } } : {}));
       core.post({
         me: false,
-        text: line(decision === 'accepted' ? 'issueAccepted' : 'issueDismissed'),
+        text: line(decision === 'accepted' ? 'issueAccepted' : 'issueDismissed', core.get().lang),
         stage: 'check',
       });
     } finally {

@@ -2,7 +2,7 @@
 export { createStudio } from './controller';
 export { issueKey } from './decisions';
 export { firstReadPageOf } from './view';
-export { CHAT_LINES, type ChatLine } from './lines';
+export { CHAT_LINES, line, type ChatLine } from './lines';
 export { artKey } from '../art';
 export { laidOutWorks, storyOf } from '../works';
 export type {

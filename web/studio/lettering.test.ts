@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { findLetter, type LetterEdit, type LetterRef } from '../lettering';
-import { flush, harness, WORK_A, WORK_B } from './testing';
+import { flush, harness, WORK_A, WORK_B } from '../testing/studio';
 
 const balloon: LetterRef = { pageNo: 1, label: 'p1-2', kind: 'balloon', index: 0 };
 const untyped: LetterRef = { pageNo: 1, label: 'p1-3', kind: 'balloon', index: 0 };

@@ -36,7 +36,7 @@ async function changeOnce(core: StudioCore, ref: LetterRef, edit: LetterEdit, sh
   const work = core.get().nemu;
   const before = findLetter(work, ref);
   if (!before) {
-    core.fail(uiFormat('letterNotFound', { where: `${ref.label} / ${ref.kind}[${ref.index}]` }));
+    core.fail(uiFormat('letterNotFound', { where: `${ref.label} / ${ref.kind}[${ref.index}]` }, core.get().lang));
     return;
   }
   let edited;
@@ -50,7 +50,7 @@ async function changeOnce(core: StudioCore, ref: LetterRef, edit: LetterEdit, sh
   // A switch of works meanwhile makes this edit belong to a work no longer shown.
   if (!event || core.showing() !== showing) return;
   core.change(() => ({ nemu: edited, report: checkWork(edited) }));
-  if (edit.kind === 'place') core.post({ me: false, text: line('letterMoved'), stage: 'letter' });
+  if (edit.kind === 'place') core.post({ me: false, text: line('letterMoved', core.get().lang), stage: 'letter' });
 }
 
 export function createLettering(core: StudioCore) {

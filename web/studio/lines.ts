@@ -1,5 +1,5 @@
 import type { Language, TextPair } from '../model';
-import { currentLang, fillPlaceholders, type FormatValues } from '../text';
+import { textIn, type FormatValues } from '../text';
 
 // The studio's chat lines, posted by the controller and the scripted chat.
 export const CHAT_LINES = {
@@ -45,12 +45,7 @@ export const CHAT_LINES = {
 
 export type ChatLine = keyof typeof CHAT_LINES;
 
-/** A chat line in the language current now (or the one given). */
-export function line(
-  key: ChatLine,
-  values?: FormatValues,
-  lang: Language = currentLang(),
-): string {
-  const text = CHAT_LINES[key][lang];
-  return values ? fillPlaceholders(text, values) : text;
+/** A chat line in the given language. */
+export function line(key: ChatLine, lang: Language, values?: FormatValues): string {
+  return textIn(CHAT_LINES, key, lang, values);
 }

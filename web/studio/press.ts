@@ -22,7 +22,7 @@ export async function exportPress(core: StudioCore): Promise<void> {
   });
   core.post({
     me: false,
-    text: line('pressExported') + line('pressExportedLine', { sheet: `${sheet.sheetMm[0]}×${sheet.sheetMm[1]}`, pages }),
+    text: line('pressExported', core.get().lang) + line('pressExportedLine', core.get().lang, { sheet: `${sheet.sheetMm[0]}×${sheet.sheetMm[1]}`, pages }),
     stage: 'press',
   });
 }

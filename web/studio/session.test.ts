@@ -1,7 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { authorActor, makeEvent, factory, type Event } from '../events';
-import { setCurrentLang } from '../text';
-import { flush, harness, WORK_A, WORK_B, WORK_EMPTY } from './testing';
+import { flush, harness, WORK_A, WORK_B, WORK_EMPTY } from '../testing/studio';
 
 const ids = factory();
 const eventOf = (workId: string, type = 'old_thing'): Event =>
@@ -34,15 +33,23 @@ describe('studio state', () => {
     expect(reply.proposal?.acts).toEqual(['Go with this split', 'I want more room']);
   });
 
-  it('without an initial language, takes the one already current, as its texts do', () => {
-    setCurrentLang('en');
-    try {
-      const { s } = harness({ initialLang: undefined });
-      expect(s().lang).toBe('en');
-      expect(s().messages[0].text).toBe('Six panels for page 1. End on him rising, to pull into the next page.');
-    } finally {
-      setCurrentLang('ja');
-    }
+  it('without an initial language, opens in Japanese even after another studio switched', () => {
+    harness().studio.setLang('en');
+    const { s } = harness({ initialLang: undefined });
+    expect(s().lang).toBe('ja');
+    expect(s().messages[0].text).toBe('P1 を6コマで。最後は立ち上がりで次ページに引きたい');
+  });
+
+  it("keeps its language when another studio switches, in what it says and the labels it writes", async () => {
+    const one = harness();
+    const other = harness();
+    one.studio.setLang('en');
+    const opening = other.s().messages[1];
+    await other.studio.take(opening.id, opening.proposal!.acts[1]);
+    await other.studio.say('検査して');
+    const said = other.s().messages.filter((m) => !m.me);
+    expect(said.at(-2)?.proposal?.lines[1]?.[1]).toBe("手元のクローズアップ・水平（weight 1）");
+    expect(said.at(-1)?.text).toMatch(/^P\.1 を測りました/);
   });
 
   it.each([

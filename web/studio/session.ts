@@ -1,7 +1,7 @@
 // Loading the record of the shown work, switching works and the language.
 import { checkWork } from '../check';
 import type { Language, Work } from '../model';
-import { setCurrentLang, uiFormat } from '../text';
+import { uiFormat } from '../text';
 import { mergeById, messageOf, type StudioCore } from './core';
 import { chatUntouched, openingChat, withIds } from './state';
 
@@ -32,12 +32,12 @@ export async function init(core: StudioCore): Promise<void> {
   if (path.failure === undefined) core.change(() => ({ storePath: path.value }));
   // Keep what succeeded, show the first failure, and still ask about art.
   const first = loadFailure ?? path.failure;
-  if (first !== undefined) core.fail(uiFormat('loadFailedWith', { why: messageOf(first) }));
+  if (first !== undefined) core.fail(uiFormat('loadFailedWith', { why: messageOf(first) }, core.get().lang));
   try {
     const available = await core.deps.imageGen.available();
     core.change(() => ({ artAvailable: available === true }));
   } catch (failure) {
-    if (first === undefined) core.fail(uiFormat('loadFailedWith', { why: messageOf(failure) }));
+    if (first === undefined) core.fail(uiFormat('loadFailedWith', { why: messageOf(failure) }, core.get().lang));
   }
 }
 
@@ -56,11 +56,10 @@ export async function selectWork(core: StudioCore, works: readonly Work[], workI
     events: [],
   }));
   const failure = await loadShown(core, work.id);
-  if (failure !== undefined) core.fail(uiFormat('loadFailedWith', { why: messageOf(failure) }));
+  if (failure !== undefined) core.fail(uiFormat('loadFailedWith', { why: messageOf(failure) }, core.get().lang));
 }
 
 export function setLang(core: StudioCore, lang: Language, busyChat: () => boolean): void {
-  setCurrentLang(lang);
   try {
     core.deps.saveLang?.(lang);
   } catch {
@@ -70,6 +69,6 @@ export function setLang(core: StudioCore, lang: Language, busyChat: () => boolea
     lang,
     // Posted messages are never translated; only the untouched opening is.
     messages:
-      chatUntouched(s.messages) && !busyChat() ? withIds(openingChat(), core.deps.factory.newId) : s.messages,
+      chatUntouched(s.messages) && !busyChat() ? withIds(openingChat(lang), core.deps.factory.newId) : s.messages,
   }));
 }

@@ -5,22 +5,22 @@ import { OPENING_STAGE } from '../text';
 import { line } from './lines';
 import type { NewMessage, Runtime, StudioMessage, StudioState } from './types';
 
-/** The two messages the chat opens with, in the language current now. */
-export function openingChat(): NewMessage[] {
+/** The two messages the chat opens with. */
+export function openingChat(lang: Language): NewMessage[] {
   return [
-    { me: true, text: line('openingAsk') },
+    { me: true, text: line('openingAsk', lang) },
     {
       me: false,
-      text: line('openingReply'),
+      text: line('openingReply', lang),
       stage: 'tree',
       proposal: {
-        kind: line('proposalTree'),
+        kind: line('proposalTree', lang),
         lines: [
-          [line('tiersLabel'), line('tiers36')],
-          [line('lastLabel'), `${cameraLabel({ shot: 'bust', angle: 'low-angle' })} weight 4`],
-          [line('pullLabel'), line('pullNextPage')],
+          [line('tiersLabel', lang), line('tiers36', lang)],
+          [line('lastLabel', lang), `${cameraLabel({ shot: 'bust', angle: 'low-angle' }, lang)} weight 4`],
+          [line('pullLabel', lang), line('pullNextPage', lang)],
         ],
-        acts: [line('actTakeIt'), line('actMoreRoom')],
+        acts: [line('actTakeIt', lang), line('actMoreRoom', lang)],
       },
     },
   ];
@@ -62,7 +62,7 @@ export function initialState(
     reader: false,
     readerTheme: 'white',
     toc: false,
-    messages: withIds(openingChat(), newId),
+    messages: withIds(openingChat(lang), newId),
     events: [],
     split: splitStats([]).overall,
     error: null,

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { firstReadPageOf } from './view';
-import { harness, WORK_A, WORK_EMPTY } from './testing';
+import { harness, WORK_A, WORK_EMPTY } from '../testing/studio';
 
 describe('spreads', () => {
   it.each([

@@ -3,7 +3,7 @@ import { createStore } from '../kit';
 import { factory, MemoryEventStore } from '../events';
 import { laidOutWorks } from '../works';
 import { createStudio } from './controller';
-import { HeldImageGen } from './testing';
+import { HeldImageGen } from '../testing/studio';
 
 const studio = () =>
   createStudio({ store: new MemoryEventStore(), factory: factory(), createStore, runtime: 'browser', imageGen: new HeldImageGen() });

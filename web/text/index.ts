@@ -1,4 +1,4 @@
-// Interface texts: the bilingual string table, the current language and its
+// Interface texts: the bilingual string table and its one lookup, the language's
 // saved setting, placeholder filling, inline emphasis runs and the stages.
 // Names chosen here: loadLangFrom / saveLangTo (core halves of loadLang /
 // saveLang, which web/adapters/language.ts binds to local storage),
@@ -7,12 +7,11 @@ export type { Language, TextPair } from '../model';
 export { UI_STRINGS, type UiKey } from './strings';
 export { uiText, uiFormat } from './ui';
 export { fillPlaceholders, type FormatValues } from './format';
+export { inLang, textIn, type Bilingual } from './table';
 export {
   LANGUAGES,
   LANGUAGE_NAMES,
   LANG_STORAGE_KEY,
-  currentLang,
-  setCurrentLang,
   isLanguage,
   loadLangFrom,
   saveLangTo,

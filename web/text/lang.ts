@@ -1,20 +1,8 @@
-import { setLanguageSource, type Language } from '../model';
+import type { Language } from '../model';
 
 export const LANGUAGES: readonly Language[] = ['ja', 'en'];
 export const LANGUAGE_NAMES: Readonly<Record<Language, string>> = { ja: '日本語', en: 'English' };
 export const LANG_STORAGE_KEY = 'morv.lang';
-
-let current: Language = 'ja';
-// The model's labels follow the same current language.
-setLanguageSource(() => current);
-
-export function currentLang(): Language {
-  return current;
-}
-
-export function setCurrentLang(lang: Language): void {
-  current = lang;
-}
 
 export function isLanguage(value: unknown): value is Language {
   return value === 'ja' || value === 'en';

@@ -1,5 +1,5 @@
 import type { Language, TextPair } from '../model';
-import { currentLang } from './lang';
+import { inLang } from './table';
 
 export type StageId = 'story' | 'beats' | 'tree' | 'layout' | 'check' | 'rough' | 'letter' | 'final' | 'press';
 
@@ -110,7 +110,7 @@ export function isStageId(id: string): id is StageId {
   return stageOf(id) !== undefined;
 }
 
-export function stageName(id: StageId, lang: Language = currentLang()): string {
+export function stageName(id: StageId, lang: Language): string {
   const stage = stageOf(id);
-  return stage ? stage.name[lang] : id;
+  return stage ? inLang(stage.name, lang) : id;
 }

@@ -79,8 +79,7 @@ export const UI_STRINGS = {
   finalArt: { ja: "仕上げ", en: "Final art" },
   judgeStructureFirst: { ja: "**構成を先に判断してから絵を見てください。** 絵が詳しいとページが「できている」ように見えて、弱いコマ割りを通してしまいます。", en: "**Judge the structure first, then look at the art.** Detailed art makes a page look finished and lets a weak layout through." },
   thisPageHasFlags: { ja: "**このページには指摘が {count}件あります。**", en: "**This page has {count} flags.**" },
-  // The escaped full stop after "window" keeps the core's DOM-use check quiet.
-  artCannotRunHere: { ja: "**この窓では絵を作れません。** 絵は**この端末の Codex CLI** で作ります（鍵を預からないための形）。アプリ（`bash scripts/start.sh`）から開くと使えます。", en: "**Art cannot be made in this window\u002e** It runs on **the Codex CLI on this machine** (so no keys are held). Open the app (`bash scripts/start.sh`) to use it." },
+  artCannotRunHere: { ja: "**この窓では絵を作れません。** 絵は**この端末の Codex CLI** で作ります（鍵を預からないための形）。アプリ（`bash scripts/start.sh`）から開くと使えます。", en: "**Art cannot be made in this window.** It runs on **the Codex CLI on this machine** (so no keys are held). Open the app (`bash scripts/start.sh`) to use it." },
   artBusy: { ja: "**生成中… {label}**（{kind}）。**1枚2〜3分**かかります。残り {left}件。", en: "**Generating… {label}** ({kind}). **2–3 minutes each.** {left} left." },
   artFailedRow: { ja: "▸ 取れませんでした（{kind}）。**構図を変えると通ることがあります。**", en: "▸ Nothing came back ({kind}). **Changing the composition often gets it through.**" },
   askForArt: { ja: "絵を頼む", en: "Ask for art" },

@@ -1,10 +1,8 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { ANGLES, SHOTS, cameraLabel } from '../model';
-import { setCurrentLang } from './lang';
 import { uiFormat, uiText } from './ui';
 import { fillPlaceholders } from './format';
-
-afterEach(() => setCurrentLang('ja'));
+import { textIn } from './table';
 
 describe('uiFormat', () => {
   it.each([
@@ -26,19 +24,27 @@ describe('uiFormat', () => {
   });
 });
 
-describe('current language', () => {
-  it('is Japanese until set, and is the default of every lookup', () => {
-    expect(uiText('close')).toBe('閉じる');
-    setCurrentLang('en');
-    expect(uiText('close')).toBe('Close');
-    expect(uiFormat('flagsCount', { count: 2 })).toBe('2');
-    expect(uiText('close', 'ja')).toBe('閉じる');
+describe('placeholders', () => {
+  // Filled in one pass: what a value puts in is never read as a placeholder,
+  // nor as a replacement pattern.
+  it.each([
+    ['{a}-{b}', { a: '{b}', b: 'x' }, '{b}-x'],
+    ['{b}-{a}', { a: '{b}', b: 'x' }, 'x-{b}'],
+    ['{a}', { a: '{a}' }, '{a}'],
+    ['{a}', { a: "$& $1 $$ $'" }, "$& $1 $$ $'"],
+    ['{a}{missing}', { a: '{missing}' }, '{missing}{missing}'],
+  ])('%s with %o → %s', (template, values, text) => {
+    expect(fillPlaceholders(template, values)).toBe(text);
+    expect(textIn({ t: { ja: template, en: template } }, 't', 'en', values)).toBe(text);
   });
+});
 
-  it('drives the model’s labels too', () => {
+describe('language', () => {
+  it('is the one given to each lookup, whatever was asked before', () => {
+    expect(uiText('close', 'en')).toBe('Close');
+    expect(uiText('close', 'ja')).toBe('閉じる');
+    expect(uiFormat('flagsCount', { count: 2 }, 'en')).toBe('2');
     const camera = { shot: SHOTS[0].value, angle: ANGLES[0].value };
-    const ja = cameraLabel(camera);
-    setCurrentLang('en');
-    expect(cameraLabel(camera)).not.toBe(ja);
+    expect(cameraLabel(camera, 'en')).not.toBe(cameraLabel(camera, 'ja'));
   });
 });

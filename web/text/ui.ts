@@ -1,12 +1,12 @@
 import type { Language } from '../model';
-import { fillPlaceholders, type FormatValues } from './format';
-import { currentLang } from './lang';
+import type { FormatValues } from './format';
 import { UI_STRINGS, type UiKey } from './strings';
+import { textIn } from './table';
 
-export function uiText(key: UiKey, lang: Language = currentLang()): string {
-  return UI_STRINGS[key][lang];
+export function uiText(key: UiKey, lang: Language): string {
+  return textIn(UI_STRINGS, key, lang);
 }
 
-export function uiFormat(key: UiKey, values: FormatValues, lang: Language = currentLang()): string {
-  return fillPlaceholders(UI_STRINGS[key][lang], values);
+export function uiFormat(key: UiKey, values: FormatValues, lang: Language): string {
+  return textIn(UI_STRINGS, key, lang, values);
 }

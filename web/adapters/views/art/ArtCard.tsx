@@ -3,7 +3,7 @@
 import type { Language } from '../../../model';
 import { uiText } from '../../../text';
 import { InlineText } from '../InlineText';
-import type { ArtRow } from './artModel';
+import type { ArtRow } from '../../../views';
 
 export interface ArtCardProps {
   readonly row: ArtRow;

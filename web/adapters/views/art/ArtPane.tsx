@@ -3,9 +3,9 @@
 import { useState } from 'react';
 import { uiText } from '../../../text';
 import { InlineText } from '../InlineText';
-import type { PaneProps } from '../stages/props';
+import type { PaneProps } from '../props';
 import { ArtCard } from './ArtCard';
-import { artPaneModel, togglePrompt } from './artModel';
+import { artPaneModel, togglePrompt } from '../../../views';
 
 export interface ArtPaneProps extends PaneProps {
   readonly rough: boolean;

@@ -2,11 +2,11 @@ import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it, vi } from 'vitest';
 import { artKey, type ArtQueueItem } from '../../../art';
 import type { StudioActions, StudioState } from '../../../studio';
-import { harness, WORK_EMPTY } from '../../../studio/testing';
+import { harness, WORK_EMPTY } from '../../../testing/studio';
 import { buttons, textOf } from '../chat/walk.test-data';
 import { ArtCard, type ArtCardProps } from './ArtCard';
 import { ArtPane } from './ArtPane';
-import { artPaneModel, failureLine, togglePrompt } from './artModel';
+import { artPaneModel, failureLine, togglePrompt } from '../../../views';
 
 const SHA = 'a'.repeat(64);
 

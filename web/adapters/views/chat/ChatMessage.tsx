@@ -1,12 +1,12 @@
 // One chat message: who, the text, and what it carries (gauges, flags, a
 // proposal, the stage it opened). Gauges and flags follow the page on view now.
 import { GAUGES, gaugeValue } from '../../../check';
-import { firstReadPageOf, CHAT_LINES, type StudioMessage } from '../../../studio';
+import { firstReadPageOf, line, type StudioMessage } from '../../../studio';
 import { stageName, uiFormat } from '../../../text';
 import { GaugeRow } from '../GaugeRow';
 import { InlineText } from '../InlineText';
 import { IssueRows } from '../stages/IssueRows';
-import type { PaneProps } from '../stages/props';
+import type { PaneProps } from '../props';
 import { actButtons, whoLine } from './chatModel';
 
 export interface ChatMessageProps extends PaneProps {
@@ -39,7 +39,7 @@ export function ChatMessage({ message, state, actions }: ChatMessageProps) {
       )}
       {message.flags && report && (
         <div className="prop">
-          <div className="muted">{CHAT_LINES.flagsHint[lang]}</div>
+          <div className="muted">{line('flagsHint', lang)}</div>
           <IssueRows state={state} actions={actions} pageNo={report.page} issues={report.issues} />
         </div>
       )}
@@ -67,7 +67,7 @@ export function ChatMessage({ message, state, actions }: ChatMessageProps) {
           </div>
           {proposal.taken !== undefined && (
             <p className="hint">
-              <InlineText text={CHAT_LINES.takenIntoRecord[lang]} />
+              <InlineText text={line('takenIntoRecord', lang)} />
             </p>
           )}
         </div>

@@ -2,7 +2,7 @@
 // or about the selected panel.
 import { useLayoutEffect, useRef, useState } from 'react';
 import { panelById } from '../../../model';
-import type { PaneProps } from '../stages/props';
+import type { PaneProps } from '../props';
 import { ChatMessage } from './ChatMessage';
 import { Composer } from './Composer';
 

@@ -2,7 +2,7 @@ import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it, vi } from 'vitest';
 import { panelIdOfLabel, type Panel } from '../../../model';
 import type { StudioActions, StudioMessage } from '../../../studio';
-import { harness, WORK_EMPTY } from '../../../studio/testing';
+import { harness, WORK_EMPTY } from '../../../testing/studio';
 import { ChatMessage } from './ChatMessage';
 import { Composer, type ComposerProps } from './Composer';
 import { actButtons, composerSends, whoLine } from './chatModel';

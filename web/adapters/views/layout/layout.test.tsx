@@ -4,7 +4,7 @@ import { factory, splitStats, type Event } from '../../../events';
 import { createGuideChat } from '../../../guide';
 import { createStore } from '../../../kit';
 import type { StudioState } from '../../../studio';
-import { harness } from '../../../studio/testing';
+import { harness } from '../../../testing/studio';
 import { keyWidth, type UpdateBannerState } from '../kit';
 import { clampSidebarWidth, SIDEBAR_DEFAULT, togglesSidebar } from './sidebar';
 import { splitBadge } from './split';
@@ -96,7 +96,7 @@ describe('studio layout', () => {
     return renderToStaticMarkup(
       <StudioLayout
         studio={studio}
-        guideChat={createGuideChat({ createStore, factory: factory() })}
+        guideChat={createGuideChat({ createStore, factory: factory(), lang: () => 'ja' })}
         appUpdate={appUpdate} works={[studio.state.getState().nemu]} />,
     );
   }

@@ -3,7 +3,7 @@
 import { useLayoutEffect, useRef, useState, type CSSProperties, type PointerEvent } from 'react';
 import { balloonShape, fitBox, outlinePath, ringCount, tailVector, thoughtBubbles } from '../../../lettering';
 import type { WritingMode } from '../../../model';
-import type { BalloonPlan } from './plan';
+import type { BalloonPlan } from '../../../views';
 
 /** Outline stroke as a fraction of the page's pixel width. */
 const STROKE = 0.00302;

@@ -4,7 +4,7 @@ import type { LetterRef } from '../../../lettering';
 import type { Point, WritingMode } from '../../../model';
 import { BalloonView } from './BalloonView';
 import { clientToPage, dropAnchor, keepOnPage } from './drag';
-import type { LetterPlan } from './plan';
+import type { LetterPlan } from '../../../views';
 
 export interface LetterViewProps {
   readonly letter: LetterPlan;

@@ -1,6 +1,6 @@
 // A panel or layer outline: a polygon in view units over its own box.
 import type { CSSProperties } from 'react';
-import { VIEW_WIDTH, type Outline } from './plan';
+import { VIEW_WIDTH, type Outline } from '../../../views';
 
 export interface OutlineViewProps {
   readonly outline: Outline;

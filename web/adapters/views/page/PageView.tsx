@@ -3,12 +3,12 @@
 import { useRef } from 'react';
 import type { PageIssue } from '../../../check';
 import { sameLetter, type LetterRef } from '../../../lettering';
-import type { Character, Page, Paper, WritingMode } from '../../../model';
-import { currentLang, uiText, type ViewKind } from '../../../text';
+import type { Character, Language, Page, Paper, WritingMode } from '../../../model';
+import { uiText, type ViewKind } from '../../../text';
 import { artUrlFor } from './art';
 import { letterRefOf, LetterView } from './LetterView';
 import { PanelView } from './PanelView';
-import { PAGE_FONT, pagePlan, viewHeight } from './plan';
+import { PAGE_FONT, pagePlan, viewHeight } from '../../../views';
 
 export interface PageSize {
   readonly pw: number;
@@ -22,6 +22,7 @@ export interface PageViewProps {
   readonly size: PageSize;
   readonly paper: Pick<Paper, 'trimMm'>;
   readonly writingMode: WritingMode;
+  readonly lang: Language;
   readonly selectedPanel?: string | null;
   readonly spotPanel?: string | null;
   readonly onPickPanel?: (panelId: string) => void;
@@ -41,10 +42,9 @@ export function drawsLetters(view: ViewKind): boolean {
 }
 
 export function PageView(props: PageViewProps) {
-  const { page, size, view } = props;
+  const { page, size, view, lang } = props;
   const { pw, ph } = size;
   const pageRef = useRef<HTMLDivElement>(null);
-  const lang = currentLang();
 
   if (!page) {
     return (

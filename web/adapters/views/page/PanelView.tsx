@@ -3,9 +3,8 @@ import type { KeyboardEvent } from 'react';
 import type { PageIssue } from '../../../check';
 import type { Character, Language } from '../../../model';
 import type { ViewKind } from '../../../text';
-import { flagCount, flagPlace, panelMarks, panelTitle } from './marks';
+import { clipPolygon, flagCount, flagPlace, panelMarks, panelTitle, type PanelPlan } from '../../../views';
 import { OutlineView } from './OutlineView';
-import { clipPolygon, type PanelPlan } from './plan';
 
 export interface PanelViewProps {
   readonly plan: PanelPlan;

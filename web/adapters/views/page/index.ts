@@ -8,7 +8,7 @@ export { LetterView, letterRefOf, type LetterViewProps } from './LetterView';
 export { BalloonView, balloonExtent, balloonStroke, type BalloonViewProps } from './BalloonView';
 export { artUrlFor } from './art';
 export { clientToPage, pageToAnchor, dropAnchor } from './drag';
-export { cameraText, castText, panelMarks, flagCount, panelTitle, MIN_TEXT_WIDTH, FULL_CAMERA_WIDTH } from './marks';
+export { cameraText, castText, panelMarks, flagCount, panelTitle, MIN_TEXT_WIDTH, FULL_CAMERA_WIDTH } from '../../../views';
 export {
   pagePlan,
   panelPlan,
@@ -32,4 +32,4 @@ export {
   type BalloonPlan,
   type SfxPlan,
   type Outline,
-} from './plan';
+} from '../../../views';

@@ -5,7 +5,7 @@ import type { ViewKind } from '../../../text';
 import { artUrlFor } from './art';
 import { clientToPage, dropAnchor, keepOnPage, pageToAnchor } from './drag';
 import { panel } from './fixture.test-data';
-import { castText, flagCount, flagPlace, panelMarks, panelTitle } from './marks';
+import { castText, flagCount, flagPlace, panelMarks, panelTitle } from '../../../views';
 
 const cast: Character[] = [
   { id: 'c1', name: '灯', features: '' },

@@ -10,7 +10,7 @@ import {
   sfxFontEm,
   strokeWidth,
   viewHeight,
-} from './plan';
+} from '../../../views';
 
 describe('pagePlan paint order', () => {
   it.each([

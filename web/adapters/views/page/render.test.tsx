@@ -6,7 +6,7 @@ import { BalloonView } from './BalloonView';
 import { page, panel, rect } from './fixture.test-data';
 import { PageView, type PageViewProps } from './PageView';
 import { spreadSlots, SpreadPages, type SpreadViewProps } from './SpreadView';
-import { pagePlan } from './plan';
+import { pagePlan } from '../../../views';
 
 const B5 = { trimMm: [182, 257] as const };
 const pages: Page[] = [1, 2, 3].map((n) => page(n, [panel(1, { label: `p${n}-1`, id: `id-${n}` })]));
@@ -21,6 +21,7 @@ function spread(extra: Partial<SpreadViewProps> & { width?: number }) {
     pageSize: 'B5',
     writingMode: 'vertical',
     view: 'frames',
+    lang: 'ja',
     maxHeight: 360,
     width: 800,
     ...extra,
@@ -36,6 +37,7 @@ function pageHtml(extra: Partial<PageViewProps>) {
     size: { pw: 400, ph: 565 },
     paper: B5,
     writingMode: 'vertical',
+    lang: 'ja',
     ...extra,
   };
   return renderToStaticMarkup(<PageView {...props} />);

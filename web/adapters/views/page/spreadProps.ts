@@ -21,6 +21,7 @@ export function spreadViewProps(
     pageSize: nemu.meta.pageSize,
     writingMode: nemu.meta.writingMode,
     view,
+    lang: state.lang,
     maxHeight,
     selectedPanel: state.panel,
     spotPanel: state.spot,

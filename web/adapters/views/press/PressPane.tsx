@@ -6,7 +6,8 @@ import type { StudioActions, StudioState } from '../../../studio';
 import { uiText } from '../../../text';
 import { InlineText } from '../InlineText';
 import { PageView } from '../page';
-import { installPrintStyle, pressHowTo, pressPixels, pressSizeLine, printCss, removePrintStyle } from './printStyle';
+import { pressHowTo, pressPixels, pressSizeLine, printCss } from '../../../views';
+import { installPrintStyle, removePrintStyle } from './printStyle';
 
 export interface PressPaneProps {
   readonly state: StudioState;
@@ -69,6 +70,7 @@ export function PressPane({ state, actions, print }: PressPaneProps) {
               size={{ pw, ph }}
               paper={paper(meta.pageSize)}
               writingMode={meta.writingMode}
+              lang={lang}
               art={state.art}
               artWorkId={work.id}
               artUrls={state.artUrls}

@@ -2,18 +2,10 @@ import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it } from 'vitest';
 import { pressSheet, type PageSize } from '../../../model';
 import { initialState } from '../../../studio/state';
-import { fixtureWork, WORK_A } from '../../../studio/testing';
+import { fixtureWork, WORK_A } from '../../../testing/studio';
 import { PressPane, exportThenPrint } from './PressPane';
-import {
-  PRINT_STYLE_ID,
-  installPrintStyle,
-  pressHowTo,
-  pressPixels,
-  pressSizeLine,
-  printCss,
-  removePrintStyle,
-  type StyleHost,
-} from './printStyle';
+import { PRINT_STYLE_ID, pressHowTo, pressPixels, pressSizeLine, printCss } from '../../../views';
+import { installPrintStyle, removePrintStyle, type StyleHost } from './printStyle';
 
 describe('press sheet', () => {
   it.each([

@@ -2,7 +2,7 @@ import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it } from 'vitest';
 import type { Page } from '../../../model';
 import { initialState } from '../../../studio/state';
-import { fixtureWork, WORK_A } from '../../../studio/testing';
+import { fixtureWork, WORK_A } from '../../../testing/studio';
 import type { StudioState } from '../../../studio';
 import { STAGES } from '../../../text';
 import { ReaderView, type ReaderActions } from './ReaderView';

@@ -1,7 +1,7 @@
 // The reader's keys and the words of its contents list and footer.
 import { spreadCount, spreadLabel } from '../../../layout';
 import type { Language, Page } from '../../../model';
-import { STAGES, uiFormat, type Stage } from '../../../text';
+import { inLang, STAGES, uiFormat, type Stage } from '../../../text';
 
 export type ReaderKeyAction = { readonly kind: 'close' } | { readonly kind: 'step'; readonly n: number };
 
@@ -25,7 +25,7 @@ export function tocEntry(page: Pick<Page, 'page' | 'note'>): string {
 }
 
 export function stageOption(stage: Stage, lang: Language): string {
-  return `${STAGES.indexOf(stage) + 1}. ${stage.name[lang]}`;
+  return `${STAGES.indexOf(stage) + 1}. ${inLang(stage.name, lang)}`;
 }
 
 export function footerLabel(

@@ -5,7 +5,7 @@ import { uiFormat, uiText } from '../../../text';
 import { GaugeRow } from '../GaugeRow';
 import { InlineText } from '../InlineText';
 import { IssueRows } from './IssueRows';
-import type { PaneProps } from './props';
+import type { PaneProps } from '../props';
 
 export function CheckSection({ state, actions, page }: PaneProps & { readonly page: Page }) {
   const report = state.report.pages.find((r) => r.page === page.page);

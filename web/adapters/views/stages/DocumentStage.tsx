@@ -3,7 +3,7 @@ import { cameraLabel, type Language, type Page, type Story } from '../../../mode
 import { uiFormat, uiText } from '../../../text';
 import { storyOf } from '../../../works';
 import { InlineText } from '../InlineText';
-import type { PaneProps } from './props';
+import type { PaneProps } from '../props';
 
 export interface DocumentStageProps extends PaneProps {
   /** The shown work's story; looked up among the compiled works unless given. */

@@ -1,7 +1,7 @@
 // The record list and its rows: who decided, what, and when.
 import type { Event } from '../../../events';
 import type { Language } from '../../../model';
-import { currentLang, uiText } from '../../../text';
+import { uiText } from '../../../text';
 import { InlineText } from '../InlineText';
 
 export const RECENT_EVENTS = 6;
@@ -23,7 +23,7 @@ export function eventTime(at: string, lang: Language): string {
 
 const SMALL = { fontSize: 11 } as const;
 
-export function EventRow({ event, lang = currentLang() }: { readonly event: Event; readonly lang?: Language }) {
+export function EventRow({ event, lang }: { readonly event: Event; readonly lang: Language }) {
   const { actor, causationId } = event;
   const ai = actor.kind === 'ai';
   return (

@@ -3,7 +3,7 @@ import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it, vi } from 'vitest';
 import type { Issue } from '../../../check';
 import { issueKey, type StudioActions, type StudioState } from '../../../studio';
-import { harness } from '../../../studio/testing';
+import { harness } from '../../../testing/studio';
 import { buttonsOf, textOf } from './elements.test-data';
 import { IssueRowBody, IssueRows, type IssueRowBodyProps } from './IssueRows';
 import { canRecord, CLOSED_REASON, reasonKey, reasonStep } from './reason';

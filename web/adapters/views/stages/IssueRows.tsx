@@ -6,7 +6,7 @@ import type { Language } from '../../../model';
 import { issueKey, type Decision } from '../../../studio';
 import { uiText } from '../../../text';
 import { InlineText } from '../InlineText';
-import type { PaneProps } from './props';
+import type { PaneProps } from '../props';
 import { canRecord, CLOSED_REASON, reasonKey, reasonStep, type ReasonField, type ReasonStep } from './reason';
 
 export interface IssueRowsProps extends PaneProps {

@@ -3,10 +3,10 @@ import { describe, expect, it, vi } from 'vitest';
 import type { LetterRef } from '../../../lettering';
 import type { Balloon } from '../../../model';
 import type { StudioState } from '../../../studio';
-import { harness } from '../../../studio/testing';
+import { harness } from '../../../testing/studio';
 import { buttonsOf } from './elements.test-data';
 import { LetteringPane, ShapeFields } from './LetteringPane';
-import { pageLetters, pagesWithDraft, textEdit, type LetterDraft } from './letters';
+import { pageLetters, pagesWithDraft, textEdit, type LetterDraft } from '../../../views';
 
 // The fixture's page 1: p1-2 holds a typed balloon and a sound effect, p1-3 an untyped balloon.
 const ref = (label: string, kind: string): LetterRef => ({ pageNo: 1, label, kind, index: 0 });

@@ -5,8 +5,8 @@ import type { Balloon, Language } from '../../../model';
 import { firstReadPageOf } from '../../../studio';
 import { uiFormat, uiText } from '../../../text';
 import { InlineText } from '../InlineText';
-import { oneLine, pageLetters, tailChips, textEdit, typeChips, type Chip, type LetterDraft } from './letters';
-import type { PaneProps } from './props';
+import { oneLine, pageLetters, tailChips, textEdit, typeChips, type Chip, type LetterDraft } from '../../../views';
+import type { PaneProps } from '../props';
 
 export interface LetteringPaneProps extends PaneProps {
   /** Told of every keystroke's text, so the page can fit the box as it is typed; null when nothing is pending. */

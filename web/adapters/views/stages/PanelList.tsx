@@ -1,7 +1,7 @@
 // The split tree's list of the panels on the page read first.
 import { cameraLabel, type Language, type Page, type Panel } from '../../../model';
 import { uiText } from '../../../text';
-import type { PaneProps } from './props';
+import type { PaneProps } from '../props';
 
 /** What follows the bold label: the weight when set, then the camera. */
 export function panelRowText(panel: Panel, lang: Language): string {

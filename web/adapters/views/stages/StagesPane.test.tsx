@@ -2,7 +2,7 @@ import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it } from 'vitest';
 import type { Page, Panel, Story } from '../../../model';
 import type { StudioState } from '../../../studio';
-import { harness } from '../../../studio/testing';
+import { harness } from '../../../testing/studio';
 import { STAGES } from '../../../text';
 import { DocumentStage, paragraphs, pullText } from './DocumentStage';
 import { panelRowText } from './PanelList';

@@ -3,7 +3,7 @@ import { useState } from 'react';
 import { spreadLabel } from '../../../layout';
 import type { Story } from '../../../model';
 import { firstReadPageOf } from '../../../studio';
-import { OPENING_STAGE, stageOf, uiFormat, uiText } from '../../../text';
+import { inLang, OPENING_STAGE, stageOf, uiFormat, uiText } from '../../../text';
 import { storyOf } from '../../../works';
 import { InlineText } from '../InlineText';
 import { SpreadView, spreadViewProps } from '../page';
@@ -13,9 +13,9 @@ import { CheckSection } from './CheckSection';
 import { DocumentStage } from './DocumentStage';
 import { RecordList } from './EventRow';
 import { LetteringPane } from './LetteringPane';
-import { pagesWithDraft, type LetterDraft } from './letters';
+import { pagesWithDraft, type LetterDraft } from '../../../views';
 import { PanelList } from './PanelList';
-import type { PaneProps } from './props';
+import type { PaneProps } from '../props';
 import { SelectedPanelCard } from './SelectedPanel';
 import { TabStrip } from './TabStrip';
 
@@ -39,7 +39,7 @@ export function StagesPane({ state, actions, story }: StagesPaneProps) {
       <TabStrip state={state} actions={actions} />
       <div className="pane-body">
         <p className="pane-note">
-          <InlineText text={stage.note[lang]} />
+          <InlineText text={inLang(stage.note, lang)} />
         </p>
         <div className="preview-row">
           <span className="muted">

@@ -1,7 +1,7 @@
 // The stage tabs with an edge button at each end that scrolls the strip.
 import { useEffect, useRef } from 'react';
 import { STAGES, stageName, uiText } from '../../../text';
-import type { PaneProps } from './props';
+import type { PaneProps } from '../props';
 
 export const TAB_SCROLL = 160;
 /** How much of the neighbouring tab shows beside a tab scrolled into view. */

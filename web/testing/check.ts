@@ -1,6 +1,6 @@
 // Small page fixtures for the check's tests.
 import { paper, type Point } from '../model';
-import type { CheckPage, CheckPanel } from './types';
+import type { CheckPage, CheckPanel } from '../check/types';
 
 export const B5 = paper('B5');
 

@@ -1,8 +1,8 @@
 // The words drawn inside a panel, which thin out as the panel narrows.
-import { issuePanels, type PageIssue } from '../../../check';
-import type { Box } from '../../../layout';
-import { cameraLabel, shotLabel, type Character, type Language, type Panel } from '../../../model';
-import { uiText, type ViewKind } from '../../../text';
+import { issuePanels, type PageIssue } from '../check';
+import type { Box } from '../layout';
+import { cameraLabel, shotLabel, type Character, type Language, type Panel } from '../model';
+import { uiText, type ViewKind } from '../text';
 
 /** Narrower than this (px) a panel shows no camera, cast or weight text. */
 export const MIN_TEXT_WIDTH = 72;

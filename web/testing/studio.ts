@@ -4,8 +4,8 @@ import { factory, MemoryEventStore, type Event, type EventStore } from '../event
 import type { Page, Panel, Point, Work } from '../model';
 import type { ArtGenerationRequest, ArtResult, ImageGenerator } from '../art';
 import { createStore } from '../kit';
-import { createStudio } from './controller';
-import type { StudioDeps } from './types';
+import { createStudio } from '../studio/controller';
+import type { StudioDeps } from '../studio/types';
 
 export const WORK_A = '0199f4c0-0000-7000-8000-0000000000a1';
 export const WORK_B = '0199f4c0-0000-7000-8000-0000000000b2';

@@ -1,8 +1,8 @@
 // What the art pane shows for the page on view, from the studio state alone.
-import { activeCount, artKey, runningItem, type ArtQueueItem } from '../../../art';
-import { cameraLabel, type Language } from '../../../model';
-import { firstReadPageOf, type StudioState } from '../../../studio';
-import { uiFormat, uiText } from '../../../text';
+import { activeCount, artKey, runningItem, type ArtQueueItem } from '../art';
+import { cameraLabel, type Language } from '../model';
+import { firstReadPageOf, type StudioState } from '../studio';
+import { uiFormat, uiText } from '../text';
 
 export interface ArtRow {
   readonly label: string;

@@ -1,8 +1,8 @@
 // What a page draws, worked out from its panels on every draw: paint order,
 // clip polygons, dimming, outlines, layers and the letters over the page.
-import { paintOrder, panelBox, type Box } from '../../../layout';
-import { balloonSeed } from '../../../lettering';
-import { EFFECTS, type BalloonType, type Layer, type Panel, type Point, type Rect, type Tail } from '../../../model';
+import { paintOrder, panelBox, type Box } from '../layout';
+import { balloonSeed } from '../lettering';
+import { EFFECTS, type BalloonType, type Layer, type Panel, type Point, type Rect, type Tail } from '../model';
 
 /** Page units across; outlines are drawn in a page 1000 wide. */
 export const VIEW_WIDTH = 1000;

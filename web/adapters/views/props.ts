@@ -1,4 +1,4 @@
-import type { StudioActions, StudioState } from '../../../studio';
+import type { StudioActions, StudioState } from '../../studio';
 
 /** What every pane gets: the state to draw and the actions to call. */
 export interface PaneProps {

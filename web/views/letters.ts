@@ -1,6 +1,6 @@
 // What the lettering pane lists and the edits its controls make.
-import { applyLetterEdit, findLetter, type LetterEdit, type LetterRef } from '../../../lettering';
-import { BALLOON_TYPES, TAILS, type BalloonType, type Language, type Page, type Tail, type Work } from '../../../model';
+import { applyLetterEdit, findLetter, type LetterEdit, type LetterRef } from '../lettering';
+import { BALLOON_TYPES, TAILS, type BalloonType, type Language, type Page, type Tail, type Work } from '../model';
 
 export interface PageLetter {
   readonly ref: LetterRef;
