@@ -4,6 +4,7 @@
 import { expectText, open } from './helpers.mjs';
 import { studioUseTests } from './studio-use.mjs';
 import { letteringKeepsTests } from './lettering-keeps.mjs';
+import { paneFitTests } from './panes-fit.mjs';
 
 // Badges of the record, the tabs, the panels, the account and the guide.
 const BADGES = '.ev .who, .tab-count, .pwrap .flag, .qv-avatar, .qv-guide-avatar, .qv-guide-launch-mark';
@@ -322,3 +323,4 @@ const pageTests = [
 tests.push(...pageTests);
 tests.push(...studioUseTests);
 tests.push(...letteringKeepsTests);
+tests.push(...paneFitTests);
