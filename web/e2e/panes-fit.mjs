@@ -166,12 +166,13 @@ export const paneFitTests = [
   {
     name: 'at every window size the press sheets fit the pane\'s width',
     async run({ page, base, shot }) {
+      await open(page, base, '?stage=press');
+      await page.locator('.sheets .pagewrap').first().waitFor();
       for (const lang of ['日本語', 'English']) {
+        await switchTo(page, lang);
         for (const [width, height] of SIZES) {
           await page.setViewportSize({ width, height });
-          await open(page, base, '?stage=press');
-          await switchTo(page, lang);
-          await page.locator('.sheets .pagewrap').first().waitFor();
+          await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
           await page.waitForTimeout(100);
           const { body, sheets, across } = await page.locator('.pane.stages .pane-body').evaluate((el) => {
             const r = el.getBoundingClientRect();
