@@ -3,6 +3,8 @@
 
 import { expectText, open } from './helpers.mjs';
 import { studioUseTests } from './studio-use.mjs';
+import { letteringKeepsTests } from './lettering-keeps.mjs';
+import { paneFitTests } from './panes-fit.mjs';
 
 // Badges of the record, the tabs, the panels, the account and the guide.
 const BADGES = '.ev .who, .tab-count, .pwrap .flag, .qv-avatar, .qv-guide-avatar, .qv-guide-launch-mark';
@@ -320,3 +322,5 @@ const pageTests = [
 
 tests.push(...pageTests);
 tests.push(...studioUseTests);
+tests.push(...letteringKeepsTests);
+tests.push(...paneFitTests);

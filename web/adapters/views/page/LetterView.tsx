@@ -32,6 +32,11 @@ export function LetterView(props: LetterViewProps) {
   const movable = !!onMoveLetter;
 
   const onPointerDown = (e: ReactPointerEvent<HTMLElement>) => {
+    // The press keeps the focus (no default action while dragging), so a field
+    // being typed in is left here, before the pick changes what it edits, as a
+    // press anywhere else would leave it.
+    const focused = document.activeElement;
+    if (focused instanceof HTMLElement && !e.currentTarget.contains(focused)) focused.blur();
     onPickLetter?.(ref);
     if (!onMoveLetter) return;
     e.preventDefault();

@@ -34,6 +34,8 @@ export interface PageViewProps {
   readonly letter?: LetterRef | null;
   readonly onPickLetter?: (ref: LetterRef) => void;
   readonly onMoveLetter?: (ref: LetterRef, at: [number, number]) => void;
+  /** The press view's bleed: the page is then cut at its sheet, as it prints. */
+  readonly bleedMm?: number;
 }
 
 /** Views in which the letters are drawn over the panels. */
@@ -70,6 +72,9 @@ export function PageView(props: PageViewProps) {
           height: ph,
           fontSize: `${pw * PAGE_FONT}px`,
           overflow: view === 'press' ? 'visible' : 'hidden',
+          ...(view === 'press' && props.bleedMm !== undefined
+            ? { clipPath: `inset(${-(props.bleedMm * pw) / props.paper.trimMm[0]}px)` }
+            : {}),
         }}
       >
         {plan.panels.map((p) => (

@@ -1,6 +1,6 @@
 // What the reader and the stages pane both draw a spread with: the shown work
 // at the current spread, with the selected and spotted panels marked.
-import type { Page } from '../../../model';
+import { pressSheet, type Page } from '../../../model';
 import type { StudioState } from '../../../studio';
 import type { ViewKind } from '../../../text';
 import type { SpreadViewProps } from './SpreadView';
@@ -25,5 +25,6 @@ export function spreadViewProps(
     maxHeight,
     selectedPanel: state.panel,
     spotPanel: state.spot,
+    bleedMm: pressSheet(nemu.meta.pageSize, nemu.meta.bleedMm).bleedMm,
   };
 }

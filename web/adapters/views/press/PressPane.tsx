@@ -1,10 +1,11 @@
 // The press stage: every page on its own sheet with the bleed around it, and
 // the export that records the sheets and opens the print dialog.
-import { useLayoutEffect } from 'react';
+import { useLayoutEffect, useRef } from 'react';
 import { paper, pressSheet } from '../../../model';
 import type { StudioActions, StudioState } from '../../../studio';
 import { uiText } from '../../../text';
 import { InlineText } from '../InlineText';
+import { useContentSize } from '../kit';
 import { PageView } from '../page';
 import { pressHowTo, pressPixels, pressSizeLine, printCss } from '../../../views';
 import { installPrintStyle, removePrintStyle } from './printStyle';
@@ -34,12 +35,22 @@ function usePrintStyle(sheetW: number, sheetH: number, bleed: number, trimW: num
   }, [sheetW, sheetH, bleed]);
 }
 
+/** The sheets' scale on screen, as the style sheet draws them when the pane has room. */
+export const SHEET_ZOOM = 0.42;
+
+/** The screen scale of sheets `sheetPx` wide in a pane `paneWidth` wide: smaller when they would not fit. */
+export function sheetZoom(paneWidth: number, sheetPx: number): number | undefined {
+  return paneWidth > 0 && sheetPx * SHEET_ZOOM > paneWidth ? paneWidth / sheetPx : undefined;
+}
+
 export function PressPane({ state, actions, print }: PressPaneProps) {
   const work = state.nemu;
   const { meta } = work;
   const sheet = pressSheet(meta.pageSize, meta.bleedMm);
   const { pw, ph, bleedPx } = pressPixels(sheet);
   const lang = state.lang;
+  const measured = useRef<HTMLDivElement>(null);
+  const { width } = useContentSize(measured);
   usePrintStyle(sheet.sheetMm[0], sheet.sheetMm[1], sheet.bleedMm, sheet.trimMm[0], sheet.trimMm[1]);
 
   const onExport = () => {
@@ -48,7 +59,7 @@ export function PressPane({ state, actions, print }: PressPaneProps) {
 
   return (
     <>
-      <div className="hint">
+      <div className="hint" ref={measured}>
         <InlineText text={pressSizeLine(sheet, work.pages.length, lang)} />
       </div>
       <div>
@@ -59,7 +70,7 @@ export function PressPane({ state, actions, print }: PressPaneProps) {
       <div className="hint">
         <InlineText text={pressHowTo(sheet, lang, state.runtime)} />
       </div>
-      <div className="sheets">
+      <div className="sheets" style={{ zoom: sheetZoom(width, pw + 2 * bleedPx) }}>
         {work.pages.map((page) => (
           // Cut at the sheet edge on screen too, so the preview shows what prints.
           <div key={page.page} className="pagewrap" style={{ padding: bleedPx, overflow: 'hidden' }}>

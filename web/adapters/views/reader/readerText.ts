@@ -28,6 +28,9 @@ export function stageOption(stage: Stage, lang: Language): string {
   return `${STAGES.indexOf(stage) + 1}. ${inLang(stage.name, lang)}`;
 }
 
+// Japanese runs the count into the counter; English needs a break between the two numbers.
+const COUNT_TO_COUNTER: Readonly<Record<Language, string>> = { ja: '', en: ' · ' };
+
 export function footerLabel(
   pages: readonly Page[],
   spread: number,
@@ -36,7 +39,7 @@ export function footerLabel(
   lang: Language,
 ): string {
   const counter = uiFormat('pageCounter', { now: spread + 1, all: spreadCount(pages, twoPage) }, lang);
-  return `${spreadLabel(pages, spread, twoPage, direction)} / ${pages.length}${counter}`;
+  return `${spreadLabel(pages, spread, twoPage, direction)} / ${pages.length}${COUNT_TO_COUNTER[lang]}${counter}`;
 }
 
 /** The spread's height limit inside a stage area of the given content height. */

@@ -1,6 +1,6 @@
 // The two document stages: the source story, and what each page is for.
 import { cameraLabel, type Language, type Page, type Story } from '../../../model';
-import { uiFormat, uiText } from '../../../text';
+import { STAGES, uiFormat, uiText } from '../../../text';
 import { storyOf } from '../../../works';
 import { InlineText } from '../InlineText';
 import type { PaneProps } from '../props';
@@ -9,6 +9,9 @@ export interface DocumentStageProps extends PaneProps {
   /** The shown work's story; looked up among the compiled works unless given. */
   readonly story?: Story | null;
 }
+
+/** The first stage that draws the pages, where a page asked for from the plan is shown. */
+export const PAGE_STAGE = STAGES.find((stage) => stage.view !== 'doc')!.id;
 
 /** Paragraphs of a text, one per blank line. */
 export function paragraphs(text: string): string[] {
@@ -96,7 +99,16 @@ function BeatsDoc({ state, actions }: PaneProps) {
             <span className="k">{uiText('pullOfPage', lang)}</span>
             <span>{pullText(page, lang)}</span>
           </div>
-          <button type="button" className="btn" onClick={() => actions.goToPage(index)}>
+          <button
+            type="button"
+            className="btn"
+            onClick={(e) => {
+              // The pane is scrolled down to this card; its top is where the page is drawn.
+              e.currentTarget.closest('.pane-body')?.scrollTo({ top: 0 });
+              actions.goToPage(index);
+              actions.selectStage(PAGE_STAGE);
+            }}
+          >
             {uiText('seeThisPage', lang)}
           </button>
         </div>

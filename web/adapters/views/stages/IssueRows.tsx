@@ -123,6 +123,8 @@ function ReasonRow({ lang, reason, onStep, onDecide }: IssueRowBodyProps) {
             e.preventDefault();
             record();
           } else if (action === 'close') {
+            // The field keeps its Escape: no open layer (the guide) closes with it.
+            e.preventDefault();
             onStep({ kind: 'close' });
           }
         }}

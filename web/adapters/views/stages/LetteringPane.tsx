@@ -40,7 +40,7 @@ export function LetteringPane({ state, actions, onDraft }: LetteringPaneProps) {
       ))}
       {selected && letter ? (
         <LetterEditor
-          key={`${selected.pageNo}:${selected.label}:${selected.kind}:${selected.index}\n${letter.text}`}
+          key={`${selected.pageNo}:${selected.label}:${selected.kind}:${selected.index}`}
           letterRef={selected}
           stored={letter.text}
           balloon={selected.kind === 'balloon' ? (letter as Balloon) : null}
@@ -64,13 +64,24 @@ interface LetterEditorProps {
   readonly onDraft?: (draft: LetterDraft | null) => void;
 }
 
-// Keyed by the reference and the stored text, so either change starts a fresh draft.
+// Keyed by the reference, so another letter starts a fresh editor. A new stored
+// text restarts the draft in place: remounting would detach the chip or the
+// next control that the press or Tab leaving the field is moving to.
 function LetterEditor({ letterRef, stored, balloon, lang, onEdit, onDraft }: LetterEditorProps) {
   const [draft, setDraft] = useState(stored);
+  const [shown, setShown] = useState(stored);
+  // The text handed to the record and not yet back as the stored text: leaving
+  // the field again meanwhile must not record it twice.
+  const sent = useRef<string | null>(null);
+  if (shown !== stored) {
+    setShown(stored);
+    setDraft(stored);
+    sent.current = null;
+  }
   const tell = useRef(onDraft);
   tell.current = onDraft;
   // The page shows the typed text until the record holds it (a new stored text
-  // starts a new editor) or the editor goes away.
+  // restarts the draft) or the editor goes away.
   useEffect(() => {
     tell.current?.(draft === stored ? null : { ref: letterRef, text: draft });
   }, [draft, stored, letterRef]);
@@ -88,7 +99,9 @@ function LetterEditor({ letterRef, stored, balloon, lang, onEdit, onDraft }: Let
             onChange={(e) => setDraft(e.target.value)}
             onBlur={() => {
               const edit = textEdit(draft, stored);
-              if (edit) onEdit(edit);
+              if (!edit || draft === sent.current) return;
+              sent.current = draft;
+              onEdit(edit);
             }}
           />
         </label>

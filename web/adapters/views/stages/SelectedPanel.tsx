@@ -25,7 +25,7 @@ export function SelectedPanelCard({ state }: { readonly state: StudioState }) {
       <h4>
         {uiText('thisPanel', lang)} {panel.label}
       </h4>
-      <div className="card sel">
+      <div className="card sel facts">
         {panelFacts(panel, lang).map(([key, value]) => (
           <div key={key} className="kv">
             <span className="k">{uiText(key, lang)}</span>
