@@ -1,7 +1,7 @@
 import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it, vi } from 'vitest';
 import { aiActor, authorActor, factory, makeEvent, splitStats, type Actor } from '../../../events';
-import { harness, WORK_A, WORK_B } from '../../../studio/testing';
+import { harness, WORK_A, WORK_B } from '../../../testing/studio';
 import { WorkHeader } from './WorkHeader';
 
 // Counts the folds while keeping the real one.
