@@ -1,75 +1,146 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: native (CTest, including the desktop
 # window under Xvfb, and again under ASan and UBSan), the web type check, web
-# unit (Vitest) and browser end-to-end (Chromium).
+# unit (Vitest), browser end-to-end (Chromium) and the test command's own
+# counting.
+#
+# The web bundle is built once, for both native trees and the browser tests.
+# The web checks run while the sanitizer tree compiles; each keeps its output
+# in build/test-results and shows it when the native tests are done. Every
+# step's time goes to build/test-results/times.txt. One tally at the end: a
+# failure anywhere fails the command and shows in it.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="$root/build/test-results"
+dist="$root/build/web-dist"
+asan="$root/build-asan"
+jobs=$(nproc)
 
-bash "$root/scripts/build.sh" || { echo "build failed"; echo "0 passed, 1 failed"; exit 1; }
 mkdir -p "$out"
-rm -f "$out"/ctest*.xml
+rm -f "$out"/ctest*.xml "$out"/*.log "$out"/*.status "$out"/vitest.json "$out"/e2e.json "$out"/times.txt
+began=$(date +%s)
+# took <step> <start seconds>: one line of times.txt.
+took() { printf '%-34s %4d s\n' "$1" $(( $(date +%s) - $2 )) >>"$out/times.txt"; }
+stop() {
+  echo "$1"
+  echo
+  echo "all: 0 passed, 1 failed"
+  exit 1
+}
+
+t=$(date +%s)
+bash "$root/scripts/setup.sh" || stop "set-up failed"
+took "set-up (apt, npm ci)" "$t"
+
+t=$(date +%s)
+(cd "$root/web" && npx --no-install vite build --outDir "$dist" --emptyOutDir --logLevel warn) || stop "web build failed"
+took "web bundle (vite)" "$t"
+
+t=$(date +%s)
+{ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WEB_DIST="$dist" >/dev/null &&
+  cmake --build "$root/build" -j"$jobs"; } || stop "build failed"
+took "build" "$t"
 
 # Everything the tests start talks to this machine only.
 export NO_PROXY='*' no_proxy='*' http_proxy= https_proxy= HTTP_PROXY= HTTPS_PROXY=
 
 passed=0 failed=0 status=0
 tally() { passed=$((passed + $1)); failed=$((failed + $2)); }
-# Adds a CTest JUnit report's counts; a missing report counts as one failure.
-tally_junit() {
-  if [ -f "$1" ]; then
-    local t f
-    t=$(grep -o 'tests="[0-9]*"' "$1" | head -1 | tr -dc 0-9)
-    f=$(grep -o 'failures="[0-9]*"' "$1" | head -1 | tr -dc 0-9)
-    tally $(( ${t:-0} - ${f:-0} )) "${f:-0}"
-  else
-    tally 0 1
-  fi
+# count <exit status> <report kind> <report> [folder]: adds a report's counts
+# (scripts/tally.mjs); a step that failed while its report shows no failure
+# counts as one failure.
+count() {
+  local p f
+  read -r p f < <(node "$root/scripts/tally.mjs" "${@:2}")
+  if [ "$1" -ne 0 ] && [ "${f:-0}" -eq 0 ]; then f=1; fi
+  tally "${p:-0}" "${f:-1}"
+  if [ "$1" -ne 0 ] || [ "${f:-1}" -ne 0 ]; then status=1; fi
 }
 
 echo "== native tests (ctest)"
-ctest --test-dir "$root/build" -j"$(nproc)" --output-on-failure --timeout 300 \
-  --output-junit "$out/ctest.xml" || status=1
-tally_junit "$out/ctest.xml"
+t=$(date +%s)
+ctest --test-dir "$root/build" -j"$jobs" --output-on-failure --timeout 300 --output-junit "$out/ctest.xml"
+count $? junit "$out/ctest.xml"
+took "native tests" "$t"
+
+# The web checks, one after another, beside the sanitizer tree's compile.
+web_checks() {
+  local t
+  t=$(date +%s)
+  (cd "$root/web" && npx --no-install tsc --noEmit && npx --no-install tsc -p tsconfig.core.json --noEmit) >"$out/tsc.log" 2>&1
+  echo $? >"$out/tsc.status"
+  took "web type check (tsc)" "$t"
+  t=$(date +%s)
+  (cd "$root/web" && npx --no-install vitest run --reporter=default --reporter=json \
+    --outputFile="$out/vitest.json") >"$out/vitest.log" 2>&1
+  echo $? >"$out/vitest.status"
+  took "web unit tests (vitest)" "$t"
+  t=$(date +%s)
+  (cd "$root/web" && node e2e/run.mjs --dist "$dist" --results "$out/e2e.json") >"$out/e2e.log" 2>&1
+  echo $? >"$out/e2e.status"
+  took "browser end-to-end" "$t"
+  t=$(date +%s)
+  node --test --test-reporter=tap "$root/scripts/" >"$out/scripts.log" 2>&1
+  echo $? >"$out/scripts.status"
+  took "test command's counting" "$t"
+}
+web_checks &
+web=$!
 
 # The native tests once more, the desktop window included, built with
 # AddressSanitizer and UndefinedBehaviorSanitizer in a folder of their own; the
 # fuzz targets run in both builds.
+t=$(date +%s)
+cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_BUILD_DESKTOP=ON \
+  -DMORV_WEB_DIST="$dist" >"$out/build-asan.log" 2>&1 &&
+  cmake --build "$asan" -j"$jobs" >>"$out/build-asan.log" 2>&1
+built=$?
+took "sanitizer build" "$t"
 echo "== native tests under ASan and UBSan (ctest, build-asan)"
-asan="$root/build-asan"
-if cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_BUILD_DESKTOP=ON >/dev/null &&
-   cmake --build "$asan" -j"$(nproc)" >"$out/build-asan.log" 2>&1; then
+if [ "$built" -eq 0 ]; then
+  t=$(date +%s)
+  rm -rf "$asan/gtest-results"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$asan" -j"$(nproc)" --output-on-failure --timeout 300 \
-    --output-junit "$out/ctest-asan.xml" || status=1
-  tally_junit "$out/ctest-asan.xml"
+    ctest --test-dir "$asan" -j"$jobs" --output-on-failure --timeout 300 --output-junit "$out/ctest-asan.xml"
+  count $? junit "$out/ctest-asan.xml" "$asan/gtest-results"
+  took "sanitizer tests" "$t"
 else
-  tail -40 "$out/build-asan.log" 2>/dev/null
+  tail -40 "$out/build-asan.log"
   echo "sanitizer build failed"
-  tally 0 1; status=1
+  tally 0 1
+  status=1
 fi
+
+t=$(date +%s)
+wait "$web"
+took "web checks, waited for" "$t"
+step_status() { cat "$out/$1.status" 2>/dev/null || echo 1; }
 
 echo "== web type check (tsc)"
-if (cd "$root/web" && npx --no-install tsc --noEmit && npx --no-install tsc -p tsconfig.core.json --noEmit); then tally 1 0; else tally 0 1; status=1; fi
+cat "$out/tsc.log"
+if [ "$(step_status tsc)" -eq 0 ]; then tally 1 0; else tally 0 1; status=1; fi
 
 echo "== web unit tests (vitest)"
-(cd "$root/web" && npx vitest run --reporter=default --reporter=json --outputFile="$out/vitest.json") || status=1
-if [ -f "$out/vitest.json" ]; then
-  read -r p f < <(node -e 'const r=require(process.argv[1]);console.log(r.numPassedTests, r.numFailedTests + (r.success ? 0 : 0))' "$out/vitest.json")
-  tally "$p" "$f"
-else
-  tally 0 1
-fi
+cat "$out/vitest.log"
+count "$(step_status vitest)" vitest "$out/vitest.json"
 
 echo "== browser end-to-end (chromium)"
-(cd "$root/web" && node e2e/run.mjs --results "$out/e2e.json") || status=1
-if [ -f "$out/e2e.json" ]; then
-  read -r p f < <(node -e 'const r=require(process.argv[1]);console.log(r.passed, r.failed)' "$out/e2e.json")
-  tally "$p" "$f"
-else
-  tally 0 1
-fi
+cat "$out/e2e.log"
+count "$(step_status e2e)" e2e "$out/e2e.json"
 
+echo "== the test command's counting (node --test scripts)"
+cat "$out/scripts.log"
+p=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$out/scripts.log")
+f=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$out/scripts.log")
+s=$(step_status scripts)
+if [ "$s" -ne 0 ] && [ "${f:-0}" -eq 0 ]; then f=1; fi
+tally "${p:-0}" "${f:-1}"
+[ "$s" -eq 0 ] && [ "${f:-1}" -eq 0 ] || status=1
+
+took "all" "$began"
+echo
+echo "== times"
+cat "$out/times.txt"
 [ "$failed" -eq 0 ] || status=1
 echo
 echo "all: $passed passed, $failed failed"

@@ -1,8 +1,8 @@
-// Browser end-to-end tests: builds the bundle, serves it on 127.0.0.1 and drives
+// Browser end-to-end tests: builds the bundle (or takes --dist), serves it on 127.0.0.1 and drives
 // Debian's Chromium through playwright-core. Writes {passed, failed} to --results.
 import { execFileSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
-import { join, dirname } from 'node:path';
+import { join, dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { serveDir } from './serve.mjs';
@@ -13,10 +13,12 @@ const webDir = join(here, '..');
 const args = process.argv.slice(2);
 const resultsPath = args.includes('--results') ? args[args.indexOf('--results') + 1] : null;
 const shotDir = args.includes('--shots') ? args[args.indexOf('--shots') + 1] : null;
+// --dist names a bundle already built (the test command builds one for every use).
+const distDir = args.includes('--dist') ? args[args.indexOf('--dist') + 1] : null;
 
-execFileSync('npx', ['vite', 'build', '--logLevel', 'warn'], { cwd: webDir, stdio: 'inherit' });
+if (!distDir) execFileSync('npx', ['vite', 'build', '--logLevel', 'warn'], { cwd: webDir, stdio: 'inherit' });
 
-const server = await serveDir(join(webDir, 'dist'));
+const server = await serveDir(distDir ? resolve(distDir) : join(webDir, 'dist'));
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   headless: true,

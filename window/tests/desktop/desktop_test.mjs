@@ -2,7 +2,9 @@
 // the press export through the system's print dialog, plus the failed starts:
 // a database of a newer version, and no display.
 // Usage: node desktop_test.mjs <probe binary> <morvelta binary> <folder of probe scripts>
-//        <folder holding the stand-in agent `codex`>
+//        <folder holding the stand-in agent `codex`> [group]
+// The checks come in groups, each on a display and a home of its own; with a
+// group named, only its checks run, so that CTest can run the groups side by side.
 // With MORV_DESKTOP_SHOTS naming a folder, the window's screenshots are saved there.
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
@@ -17,12 +19,21 @@ import { inkedEdges, pdfPages, pressPrint } from './press_print.mjs';
 import { pressKey, rightClick, runLive, screenshot, sleep, studioWindow } from './live.mjs';
 import { descendants } from '../../../testing/processes.mjs';
 
-const [probeBin, appBin, scripts, standInDir] = process.argv.slice(2);
+const [probeBin, appBin, scripts, standInDir, onlyGroup] = process.argv.slice(2);
 const root = mkdtempSync(join(tmpdir(), 'morv-desktop-'));
 let xvfb;
 let failures = 0;
+let group = '';
+let ran = 0;
+
+// The checks after this call, up to the next call, form the group `name`.
+function inGroup(name) {
+  group = name;
+}
 
 async function check(name, body) {
+  if (onlyGroup && group !== onlyGroup) return;
+  ran += 1;
   try {
     await body();
     console.log(`ok - ${name}`);
@@ -156,6 +167,7 @@ try {
   const dataDir = join(home, 'data', 'app.morvelta.desktop');
   const db = join(dataDir, 'events.sqlite3');
 
+  inGroup('start');
   let first;
   await check('first start serves the page and answers the bridge', async () => {
     first = await probe(display, home, 'first_run.js');
@@ -207,6 +219,7 @@ try {
     assert.equal(second.lang, 'en');
   });
 
+  inGroup('art');
   await check('art: the stand-in agent draws, the image is stored by its sha256 and read back', async () => {
     const artHome = join(root, 'art');
     const env = environment(display, artHome);
@@ -229,6 +242,7 @@ try {
     assert.ok(existsSync(join(artHome, 'home', '.codex', 'sessions')), 'the stand-in wrote no session record');
   });
 
+  inGroup('press');
   await check('press export: Print to File gives the press sheet, again and after a change of bleed', async () => {
     const pressHome = join(root, 'press');
     mkdirSync(join(pressHome, 'home'), { recursive: true });
@@ -259,6 +273,7 @@ try {
     assert.equal(sqlite(pressDb, "SELECT count(*) FROM events WHERE type = 'press_exported'"), '3');
   });
 
+  inGroup('menu');
   await check('right-click offers editing, never navigation; a reload from outside the page is refused', async () => {
     let menusBeforeDraft = -1;
     const { out, menus } = await probeLive(display, join(root, 'menu'), 'menu_run.js', [], async (at, window, shown) => {
@@ -283,6 +298,7 @@ try {
     assert.equal(out.draft, '下書きのセリフ');
   });
 
+  inGroup('looks');
   await check('at 900x600 with an English system: times, badges, header controls, scroll bars and the drop-down as the interface draws them', async () => {
     const env = { ...environment(display, join(root, 'looks')), LANG: 'en_US.UTF-8' };
     delete env.LC_ALL;
@@ -301,6 +317,7 @@ try {
     assert.ok(Math.abs(out.reader.select - out.reader.bySheet) < 0.5, JSON.stringify(out.reader));
   });
 
+  inGroup('restart');
   await check('a restart during a slow agent run ends the agent, then the new program runs in place', async () => {
     const restartHome = join(root, 'restart');
     const dump = join(root, 'restart-dump');
@@ -340,6 +357,7 @@ try {
     }
   });
 
+  inGroup('instance');
   await check('one instance: a second launch ends and leaves one window; Ctrl+Q quits', async () => {
     const bus = await startBus();
     const env = environment(display, join(root, 'single'));
@@ -364,6 +382,7 @@ try {
     }
   });
 
+  inGroup('refusals');
   await check('a newer database ends the start with the store refusal, file kept', async () => {
     const newer = join(root, 'newer');
     const newerDir = join(newer, 'data', 'app.morvelta.desktop');
@@ -390,6 +409,10 @@ try {
   if (xvfb && xvfb.exitCode === null) xvfb.kill('SIGTERM');
   // WebKit's helpers may still be writing their caches as they end.
   rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+}
+if (onlyGroup && ran === 0) {
+  failures += 1;
+  console.log(`not ok - no desktop checks in the group "${onlyGroup}"`);
 }
 console.log(failures === 0 ? 'all desktop checks passed' : `${failures} desktop check(s) failed`);
 process.exit(failures === 0 ? 0 : 1);

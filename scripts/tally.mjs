@@ -1,0 +1,87 @@
+// Counts the passed and failed checks of one report of the test command.
+// Usage: node tally.mjs junit <ctest JUnit file> [folder of gtest XML files]
+//        node tally.mjs vitest <Vitest JSON file>
+//        node tally.mjs e2e <end-to-end JSON file>
+// Prints "<passed> <failed>". A report that is missing or unreadable counts as
+// one failure, so that a step which wrote nothing still shows in the tally.
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const attribute = (tag, name) => {
+  const m = new RegExp(`\\s${name}="([^"]*)"`).exec(tag);
+  return m ? m[1] : null;
+};
+const unescape = (text) =>
+  text.replace(/&quot;/g, '"').replace(/&apos;/g, "'").replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&amp;/g, '&');
+
+// A gtest XML file of one test binary (or a shard of one): its cases.
+export function gtestCounts(xml) {
+  const top = /<testsuites\b[^>]*>/.exec(xml);
+  if (!top) return null;
+  const tests = Number(attribute(top[0], 'tests'));
+  const failed = Number(attribute(top[0], 'failures') ?? 0) + Number(attribute(top[0], 'errors') ?? 0);
+  if (!Number.isInteger(tests)) return null;
+  return { passed: tests - failed, failed };
+}
+
+// CTest's JUnit report. A test that ran a whole gtest binary (it wrote
+// <folder>/<test name>.xml) counts as that binary's cases; a failed test whose
+// cases all passed (a crash, a sanitizer report at exit, a time-out) is one
+// failure more.
+export function junitCounts(xml, gtestDir = null) {
+  let passed = 0;
+  let failed = 0;
+  const cases = xml.match(/<testcase\b[^>]*>/g) ?? [];
+  for (const tag of cases) {
+    const name = unescape(attribute(tag, 'name') ?? '');
+    const status = attribute(tag, 'status');
+    // CTest marks a failure "fail"; "run", "notrun" (skipped) and "disabled" count as before.
+    const ok = status !== 'fail';
+    const file = gtestDir && join(gtestDir, `${name}.xml`);
+    const inner = file && existsSync(file) ? gtestCounts(readFileSync(file, 'utf8')) : null;
+    if (inner) {
+      passed += inner.passed;
+      failed += inner.failed + (!ok && inner.failed === 0 ? 1 : 0);
+    } else if (ok) {
+      passed += 1;
+    } else {
+      failed += 1;
+    }
+  }
+  if (cases.length === 0) failed += 1;
+  return { passed, failed };
+}
+
+// Vitest's JSON report. A test file that fails to load has no failed test of
+// its own, only a failed file: it counts as one failure.
+export function vitestCounts(report) {
+  let failed = report.numFailedTests ?? 0;
+  for (const file of report.testResults ?? []) {
+    const own = (file.assertionResults ?? []).filter((a) => a.status === 'failed').length;
+    if (file.status === 'failed' && own === 0) failed += 1;
+  }
+  if (report.success === false && failed === 0) failed = 1;
+  return { passed: report.numPassedTests ?? 0, failed };
+}
+
+export function e2eCounts(report) {
+  return { passed: report.passed ?? 0, failed: report.failed ?? 1 };
+}
+
+function main([kind, file, dir]) {
+  let counts;
+  try {
+    const text = readFileSync(file, 'utf8');
+    if (kind === 'junit') counts = junitCounts(text, dir);
+    else if (kind === 'vitest') counts = vitestCounts(JSON.parse(text));
+    else if (kind === 'e2e') counts = e2eCounts(JSON.parse(text));
+    else throw new Error(`unknown report kind ${kind}`);
+  } catch (error) {
+    console.error(`tally: ${file}: ${error.message}`);
+    counts = { passed: 0, failed: 1 };
+  }
+  console.log(`${counts.passed} ${counts.failed}`);
+}
+
+if (import.meta.url === pathToFileURL(process.argv[1]).href) main(process.argv.slice(2));
