@@ -450,7 +450,7 @@ TEST_P(DescriptorTest, TheAgentGetsOnlyItsThreeStandardStreams) {
     EXPECT_TRUE(available());
   } else {
     auto result = generate(o);
-    ASSERT_TRUE(result) << result.error().value;
+    ASSERT_TRUE(result) << result.error();
     EXPECT_TRUE(std::holds_alternative<Generated>(result.value()));
   }
   ::close(inherited);

@@ -122,7 +122,7 @@ TEST(ArtStore, FlushesTheFileAndThenItsFolderHoldingTheName) {
   g_flushes = &flushes;
   const auto stored = write_art(dir.path(), bytes);
   g_flushes = nullptr;
-  ASSERT_TRUE(stored) << stored.error().value;
+  ASSERT_TRUE(stored) << stored.error();
   const auto folder = std::filesystem::canonical(dir.path()).string();
   ASSERT_EQ(flushes.seen.size(), 2u) << ::testing::PrintToString(flushes.seen);
   EXPECT_EQ(flushes.seen[0].rfind(folder + "/." + flushes.awaited + ".", 0), 0u) << flushes.seen[0];

@@ -485,7 +485,7 @@ TEST_F(UpdaterFlow, AFailedExecAfterRestartPutsThePreviousProgramBackAndRunsIt) 
   offer(package, keys->sign(package));
   Updater updater(settings());
   auto installed = updater.download_and_install(checked_rid(updater));
-  ASSERT_TRUE(installed.ok()) << installed.error().value;
+  ASSERT_TRUE(installed.ok()) << installed.error();
   ASSERT_TRUE(read_file(program) == package) << "the package was not installed";
 
   pid_t child = fork();
