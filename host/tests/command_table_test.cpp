@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <regex>
+#include <set>
 
 namespace morv {
 namespace {
@@ -53,6 +55,31 @@ TEST_F(CommandTable, KnowsExactlyTheEightNames) {
                     "morv_store_path", "morv_art_generate", "morv_art_read", "morv_art_available"}) {
     EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
   }
+}
+
+// The quoted names of one `export const <list> = { key: 'name', ... }` block.
+std::set<std::string> page_list(const std::string& source, const std::string& list) {
+  const auto begin = source.find("export const " + list + " = {");
+  const auto end = source.find("}", begin);
+  EXPECT_NE(begin, std::string::npos) << list;
+  std::set<std::string> names;
+  if (begin == std::string::npos || end == std::string::npos) return names;
+  const std::string block = source.substr(begin, end - begin);
+  static const std::regex quoted(R"(:\s*'([^']*)')");
+  for (auto it = std::sregex_iterator(block.begin(), block.end(), quoted); it != std::sregex_iterator(); ++it) {
+    names.insert((*it)[1].str());
+  }
+  return names;
+}
+
+std::set<std::string> names_of(std::span<const std::string_view> names) {
+  return {names.begin(), names.end()};
+}
+
+TEST_F(CommandTable, ThePageCallsExactlyTheNamesTheTableAnswers) {
+  const std::string source = testing::read_file(MORV_PAGE_COMMANDS);
+  EXPECT_EQ(page_list(source, "COMMANDS"), names_of(command_names()));
+  EXPECT_EQ(page_list(source, "SHELL_OPERATIONS"), names_of(shell_operation_names()));
 }
 
 TEST_F(CommandTable, NamesAreComparedExactlyAndAnUnknownOneIsAnswered) {

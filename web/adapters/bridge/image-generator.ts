@@ -3,6 +3,7 @@
 import { ART_FAILURE_KINDS, type ArtFailureKind } from '../../events';
 import type { ArtGenerationRequest, ArtResult, ImageGenerator } from '../../art';
 import { invoke, type Bridge } from './bridge';
+import { COMMANDS } from './commands';
 
 const DEFAULT_MODEL = 'codex';
 
@@ -42,7 +43,7 @@ export class IpcImageGenerator implements ImageGenerator {
   // A rejection of the command itself is passed on unchanged: the art flow
   // decides how the request ends.
   async generate(request: ArtGenerationRequest): Promise<ArtResult> {
-    const outcome = await invoke(this.bridge, 'morv_art_generate', {
+    const outcome = await invoke(this.bridge, COMMANDS.artGenerate, {
       prompt: request.prompt,
       mark: request.mark,
       model: request.model ?? null,
@@ -52,12 +53,12 @@ export class IpcImageGenerator implements ImageGenerator {
   }
 
   async read(sha256: string): Promise<string | null> {
-    const value = await invoke(this.bridge, 'morv_art_read', { sha256 });
+    const value = await invoke(this.bridge, COMMANDS.artRead, { sha256 });
     return typeof value === 'string' ? value : null;
   }
 
   async available(): Promise<boolean> {
-    return (await invoke(this.bridge, 'morv_art_available')) === true;
+    return (await invoke(this.bridge, COMMANDS.artAvailable)) === true;
   }
 }
 

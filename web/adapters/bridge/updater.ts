@@ -3,12 +3,13 @@
 // first use; the install's progress is collected from the host while it runs.
 import type { UpdateBackend, UpdateInfo } from '../../update';
 import { invoke, type Bridge } from './bridge';
+import { SHELL_OPERATIONS } from './commands';
 
 export const UPDATER_OPERATIONS = {
-  check: 'plugin:updater|check',
-  downloadAndInstall: 'plugin:updater|download_and_install',
-  progress: 'plugin:updater|progress',
-  restart: 'plugin:process|restart',
+  check: SHELL_OPERATIONS.check,
+  downloadAndInstall: SHELL_OPERATIONS.downloadAndInstall,
+  progress: SHELL_OPERATIONS.progress,
+  restart: SHELL_OPERATIONS.restart,
 } as const;
 
 export const CHECK_TIMEOUT_MS = 20_000;
