@@ -17,31 +17,6 @@ bool starts_with_ci(std::string_view text, std::string_view prefix) {
          });
 }
 
-// How deep arrays and objects nest in `text`, read without recursion; stops
-// counting once past `limit`. Brackets inside strings do not count.
-std::size_t nesting_depth(std::string_view text, std::size_t limit) {
-  std::size_t depth = 0;
-  std::size_t deepest = 0;
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size() && deepest <= limit; ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\') {
-        ++i;
-      } else if (c == '"') {
-        in_string = false;
-      }
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return deepest;
-}
-
 }  // namespace
 
 void Bridge::handle(std::string_view message, std::function<void(std::string)> send) {
@@ -49,7 +24,7 @@ void Bridge::handle(std::string_view message, std::function<void(std::string)> s
 
   // Deep nesting would overflow the stack in the parser's callers; no call the
   // page makes comes close to this.
-  if (nesting_depth(message, kMaxMessageDepth) > kMaxMessageDepth) {
+  if (json_nesting_depth(message, kMaxMessageDepth) > kMaxMessageDepth) {
     return answer(Failure::text("呼び出しを読めない: 入れ子が " + std::to_string(kMaxMessageDepth) +
                                 " 段より深い"));
   }

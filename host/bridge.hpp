@@ -3,6 +3,7 @@
 // out. Platform-neutral; the window layer only moves the texts.
 #include "host/command_table.hpp"
 #include "host/config.hpp"
+#include "text/json_nesting.hpp"
 
 #include <functional>
 #include <string>
@@ -11,7 +12,7 @@
 namespace morv {
 
 // Calls nested deeper than this are refused before they are parsed.
-inline constexpr std::size_t kMaxMessageDepth = 256;
+inline constexpr std::size_t kMaxMessageDepth = kMaxJsonNesting;
 
 class Bridge {
  public:

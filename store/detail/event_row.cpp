@@ -85,7 +85,7 @@ Result<EventRecord, ConversionError> event_from_row(const sqlite::Statement& row
   }
   // Nothing the page sends nests deeper; the general reader would take any
   // depth, and the writers and the page after it would have to follow it.
-  if (json_tree::nesting_depth(payload, json_tree::kMaxNesting) > json_tree::kMaxNesting) {
+  if (json_nesting_depth(payload, json_tree::kMaxNesting) > json_tree::kMaxNesting) {
     return conversion(9, "nested deeper than " + std::to_string(json_tree::kMaxNesting) + " levels");
   }
   // The general reader says what is wrong, invalid UTF-8 included.

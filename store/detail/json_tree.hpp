@@ -2,6 +2,8 @@
 // Walks over JSON values and texts that keep their own stack, so a deeply
 // nested payload (another program may write any row) cannot exhaust the
 // thread's stack.
+#include "text/json_nesting.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -11,11 +13,7 @@
 namespace morv::json_tree {
 
 // The deepest nesting read from the file, the same as the page may send.
-inline constexpr std::size_t kMaxNesting = 256;
-
-// How deep arrays and objects nest in the JSON text; counting stops once past
-// `limit`. Brackets inside strings do not count.
-std::size_t nesting_depth(std::string_view text, std::size_t limit);
+inline constexpr std::size_t kMaxNesting = kMaxJsonNesting;
 
 struct Shape {
   std::size_t depth = 0;  // 0 for a scalar, 1 for a flat array or object
