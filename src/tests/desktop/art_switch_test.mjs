@@ -14,8 +14,8 @@ import { runLive } from './live.mjs';
 const [probeBin, scripts, standInDir] = process.argv.slice(2);
 const root = mkdtempSync(join(tmpdir(), 'morv-art-switch-'));
 // Enough rounds that the crash this guards against (seen in 4 of 7 runs) cannot hide.
-const BATCHES = 2;
-const SIDE_BY_SIDE = 3;
+const BATCHES = Number(process.env.MORV_ROUND_BATCHES ?? 2);
+const SIDE_BY_SIDE = Number(process.env.MORV_ROUNDS_SIDE_BY_SIDE ?? 3);
 // Idle time after the answer: WebKit drops an idle script context after ten seconds.
 const LINGER_MS = 16000;
 const AGENT_SECONDS = 15;
