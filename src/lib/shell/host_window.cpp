@@ -17,12 +17,17 @@ namespace {
 // and numbers, made while the window still shows its view.
 constexpr const char* kDeliverLate = "window.__MORV_BRIDGE_ANSWER__(key, id, text);";
 
-void deliver_late(WebKitWebView* view, const std::string& key, double id, const std::string& text) {
+void deliver_late(WebKitWebView* view, const std::string& key, double id, std::string text) {
   GVariantBuilder args;
   g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
   g_variant_builder_add(&args, "{sv}", "key", g_variant_new_string(key.c_str()));
   g_variant_builder_add(&args, "{sv}", "id", g_variant_new_double(id));
-  g_variant_builder_add(&args, "{sv}", "text", g_variant_new_string(text.c_str()));
+  // The envelope is valid UTF-8 already: handed over as it is, not checked and copied again.
+  auto* held = new std::string(std::move(text));
+  GBytes* bytes = g_bytes_new_with_free_func(held->c_str(), held->size() + 1,
+                                             [](gpointer p) { delete static_cast<std::string*>(p); }, held);
+  g_variant_builder_add(&args, "{sv}", "text", g_variant_new_from_bytes(G_VARIANT_TYPE_STRING, bytes, TRUE));
+  g_bytes_unref(bytes);
   webkit_web_view_call_async_javascript_function(view, kDeliverLate, -1, g_variant_builder_end(&args), nullptr,
                                                  nullptr, nullptr, nullptr, nullptr);
 }
@@ -59,16 +64,21 @@ class Call {
     if (in_handler_) {
       now_ = std::move(text);
     } else if (late_->view) {
-      deliver_late(late_->view, late_->key, id_, text);
+      deliver_late(late_->view, late_->key, id_, std::move(text));
     }
   }
 
-  // The handler's own reply, made before it returns.
+  // The handler's own reply, made before it returns. A large answer goes
+  // the late way even when ready: its text then reaches the page as bytes,
+  // not as a script string of the host that is serialized again on the way.
   JSCValue* reply_value(JSCContext* context) {
     in_handler_ = false;
-    if (now_) return jsc_value_new_string(context, now_->c_str());
+    if (now_ && now_->size() < kLargeAnswer) return jsc_value_new_string(context, now_->c_str());
+    if (now_ && late_->view) deliver_late(late_->view, late_->key, id_, std::move(*now_));
     return jsc_value_new_number(context, id_);
   }
+
+  static constexpr std::size_t kLargeAnswer = 64 * 1024;
 
  private:
   std::shared_ptr<HostWindow::Late> late_;
