@@ -6,44 +6,92 @@
 #include "window/context_menu.hpp"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace morv::shell {
 
 namespace {
 
-// One page call's reply: sent exactly once; a call dropped unanswered still
-// settles with a rejection.
-class PendingReply {
- public:
-  PendingReply(WebKitScriptMessageReply* reply, JSCContext* context)
-      : reply_(webkit_script_message_reply_ref(reply)),
-        context_(JSC_CONTEXT(g_object_ref(context))) {}
-  ~PendingReply() {
-    if (!sent_) send(envelope(Failure::text("呼び出しに答えがなかった")));
-    webkit_script_message_reply_unref(reply_);
-    g_object_unref(context_);
-  }
-  PendingReply(const PendingReply&) = delete;
-  PendingReply& operator=(const PendingReply&) = delete;
+// Late answers go to the page in a call of its own that carries only texts
+// and numbers, made while the window still shows its view.
+constexpr const char* kDeliverLate = "window.__MORV_BRIDGE_ANSWER__(key, id, text);";
 
-  void send(const std::string& text) {
+void deliver_late(WebKitWebView* view, const std::string& key, double id, std::string text) {
+  GVariantBuilder args;
+  g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
+  g_variant_builder_add(&args, "{sv}", "key", g_variant_new_string(key.c_str()));
+  g_variant_builder_add(&args, "{sv}", "id", g_variant_new_double(id));
+  // The envelope is valid UTF-8 already: handed over as it is, not checked and copied again.
+  auto* held = new std::string(std::move(text));
+  GBytes* bytes = g_bytes_new_with_free_func(held->c_str(), held->size() + 1,
+                                             [](gpointer p) { delete static_cast<std::string*>(p); }, held);
+  g_variant_builder_add(&args, "{sv}", "text", g_variant_new_from_bytes(G_VARIANT_TYPE_STRING, bytes, TRUE));
+  g_bytes_unref(bytes);
+  webkit_web_view_call_async_javascript_function(view, kDeliverLate, -1, g_variant_builder_end(&args), nullptr,
+                                                 nullptr, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+// What a late answer needs of the window; the window clears it as it goes.
+struct HostWindow::Late {
+  WebKitWebView* view = nullptr;
+  std::string key;
+  double next_id = 0;
+};
+
+namespace {
+
+// One page call. WebKit's script objects live only as long as the message
+// handler runs (its shared script context is dropped and made anew while the
+// window idles), so the handler always replies before it returns: with the
+// envelope when it is ready, else with a number under which the envelope is
+// delivered once it is. Sent exactly once; a call dropped unanswered still
+// settles with a rejection.
+class Call {
+ public:
+  explicit Call(std::shared_ptr<HostWindow::Late> late) : late_(std::move(late)), id_(late_->next_id++) {}
+  ~Call() {
+    if (!sent_) send(envelope(Failure::text("呼び出しに答えがなかった")));
+  }
+  Call(const Call&) = delete;
+  Call& operator=(const Call&) = delete;
+
+  void send(std::string text) {
     if (sent_) return;
     sent_ = true;
-    JSCValue* value = jsc_value_new_string(context_, text.c_str());
-    webkit_script_message_reply_return_value(reply_, value);
-    g_object_unref(value);
+    if (in_handler_) {
+      now_ = std::move(text);
+    } else if (late_->view) {
+      deliver_late(late_->view, late_->key, id_, std::move(text));
+    }
   }
 
+  // The handler's own reply, made before it returns. A large answer goes
+  // the late way even when ready: its text then reaches the page as bytes,
+  // not as a script string of the host that is serialized again on the way.
+  JSCValue* reply_value(JSCContext* context) {
+    in_handler_ = false;
+    if (now_ && now_->size() < kLargeAnswer) return jsc_value_new_string(context, now_->c_str());
+    if (now_ && late_->view) deliver_late(late_->view, late_->key, id_, std::move(*now_));
+    return jsc_value_new_number(context, id_);
+  }
+
+  static constexpr std::size_t kLargeAnswer = 64 * 1024;
+
  private:
-  WebKitScriptMessageReply* reply_;
-  JSCContext* context_;
+  std::shared_ptr<HostWindow::Late> late_;
+  double id_;
+  bool in_handler_ = true;
   bool sent_ = false;
+  std::optional<std::string> now_;
 };
 
 }  // namespace
 
-HostWindow::HostWindow(GtkApplication* app, const AppConfig& config) : config_(config) {
+HostWindow::HostWindow(GtkApplication* app, const AppConfig& config)
+    : config_(config), late_(std::make_shared<Late>()) {
   window_ = GTK_WINDOW(gtk_application_window_new(app));
   g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
   gtk_window_set_title(window_, config.window.title.c_str());
@@ -58,9 +106,11 @@ HostWindow::~HostWindow() {
     g_signal_handlers_disconnect_by_data(content_, this);
     g_object_unref(content_);
   }
+  late_->view = nullptr;
   if (view_) {
     g_signal_handlers_disconnect_by_data(view_, this);
     g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+    g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&late_->view));
     view_ = nullptr;
   }
   close();
@@ -69,6 +119,7 @@ HostWindow::~HostWindow() {
 WebKitWebView* HostWindow::attach_view(const AppPlaces& places, Bridge& bridge) {
   bridge_ = &bridge;
   caller_key_ = new_caller_key();
+  late_->key = caller_key_;
   auto cache = std::string(g_get_user_cache_dir()) + "/" + config_.identity.identifier + "/webview";
   WebKitNetworkSession* session =
       webkit_network_session_new(places.web_data_dir.c_str(), cache.c_str());
@@ -89,6 +140,8 @@ WebKitWebView* HostWindow::attach_view(const AppPlaces& places, Bridge& bridge) 
                                        nullptr));
   g_object_unref(session);
   g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+  g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&late_->view));
+  late_->view = view_;
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   handle_print_requests(view_);
   g_signal_connect(view_, "context-menu", G_CALLBACK(keep_editing_items), nullptr);
@@ -116,8 +169,8 @@ void HostWindow::close() {
 gboolean HostWindow::on_message(WebKitUserContentManager*, JSCValue* value,
                                 WebKitScriptMessageReply* reply, gpointer data) {
   auto* self = static_cast<HostWindow*>(data);
-  auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(value));
-  auto send = [pending](std::string text) { pending->send(text); };
+  auto call = std::make_shared<Call>(self->late_);
+  auto send = [call](std::string text) { call->send(std::move(text)); };
   try {
     // Only the app's own top document may call: the window must show the
     // app's origin, and the call must carry the key that only the script of
@@ -129,17 +182,20 @@ gboolean HostWindow::on_message(WebKitUserContentManager*, JSCValue* value,
       message = text ? text : "";
       g_free(text);
     }
-    auto call = strip_caller_key(message, self->caller_key_);
+    auto key = strip_caller_key(message, self->caller_key_);
     if (!uri || !is_app_uri(uri, self->config_.origin)) {
       send(envelope(Failure::text(refused_origin_text(uri ? uri : ""))));
-    } else if (!call) {
+    } else if (!key) {
       send(envelope(Failure::text("アプリのページ以外からは呼び出せない")));
     } else {
-      self->bridge_->handle(*call, send);
+      self->bridge_->handle(*key, send);
     }
   } catch (...) {
     send(envelope(Failure::text("呼び出しを処理できなかった")));
   }
+  JSCValue* answer = call->reply_value(jsc_value_get_context(value));
+  webkit_script_message_reply_return_value(reply, answer);
+  g_object_unref(answer);
   return TRUE;
 }
 

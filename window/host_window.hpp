@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <memory>
 #include <string>
 
 namespace morv::shell {
@@ -26,6 +27,8 @@ class HostWindow {
   void present();
   void close();
 
+  struct Late;
+
  private:
   const AppConfig& config_;
   GtkWindow* window_ = nullptr;
@@ -33,6 +36,7 @@ class HostWindow {
   WebKitUserContentManager* content_ = nullptr;
   Bridge* bridge_ = nullptr;
   std::string caller_key_;  // known only to the script in the app's top document
+  std::shared_ptr<Late> late_;  // shared with the calls still to be answered
 
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
                              WebKitScriptMessageReply* reply, gpointer self);

@@ -11,7 +11,12 @@
 
 #include <glib-unix.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <csignal>
 #include <exception>
 #include <filesystem>
@@ -108,6 +113,38 @@ void release_bus_name(GDBusConnection* bus, const std::string& name) {
   if (reply) g_variant_unref(reply);
 }
 
+// Emitted on the first instance only, once its loop has ended and while it
+// still holds its bus name.
+void on_shutdown(GApplication* app, gpointer data) {
+  auto& host = *static_cast<Host*>(data);
+  shut_down(host);
+  if (host.restart_into) release_bus_name(g_application_get_dbus_connection(app), host.config.identity.identifier);
+}
+
+// The processes this image got from the one it replaced (WebKit's helpers of a
+// restarted window end only once the replacing exec closed their sockets):
+// the loop reaps each as it ends.
+void reap_inherited_children() {
+  const std::string parent = std::to_string(getpid());
+  GDir* proc = g_dir_open("/proc", 0, nullptr);
+  if (!proc) return;
+  while (const char* name = g_dir_read_name(proc)) {
+    if (!g_ascii_isdigit(name[0])) continue;
+    gchar* stat = nullptr;
+    if (!g_file_get_contents((std::string("/proc/") + name + "/stat").c_str(), &stat, nullptr, nullptr)) continue;
+    // "pid (comm) state ppid …": the name may hold spaces and parentheses.
+    const char* end = std::strrchr(stat, ')');
+    char state = 0;
+    long ppid = 0;
+    if (end && std::sscanf(end + 1, " %c %ld", &state, &ppid) == 2 && std::to_string(ppid) == parent) {
+      g_child_watch_add(static_cast<GPid>(std::atol(name)), [](GPid pid, gint, gpointer) { g_spawn_close_pid(pid); },
+                        nullptr);
+    }
+    g_free(stat);
+  }
+  g_dir_close(proc);
+}
+
 gboolean quit_on_signal(gpointer app) {
   g_application_quit(G_APPLICATION(app));
   return G_SOURCE_CONTINUE;
@@ -136,6 +173,8 @@ int run(const Hooks& hooks) {
   // A closed pipe must surface as an error, not end the program.
   std::signal(SIGPIPE, SIG_IGN);
 
+  reap_inherited_children();
+
   auto config = build_config_on_thread(embedded_assets());
   if (!config) {
     std::cerr << config.error().text << std::endl;
@@ -155,18 +194,16 @@ int run(const Hooks& hooks) {
   // One instance: a second launch presents this window and ends.
   GtkApplication* app = gtk_application_new(host.config.identity.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
   g_signal_connect(app, "activate", G_CALLBACK(activate), &host);
+  g_signal_connect(app, "shutdown", G_CALLBACK(on_shutdown), &host);
   add_quit(app);
   int status = g_application_run(G_APPLICATION(app), 0, nullptr);
-  shut_down(host);
-  GDBusConnection* bus = g_application_get_dbus_connection(G_APPLICATION(app));
-  if (bus) g_object_ref(bus);
   g_object_unref(app);
   if (host.restart_into) {
-    release_bus_name(bus, host.config.identity.identifier);
-    std::cerr << "morvelta を再起動できませんでした: " << updater::exec_program(*host.restart_into) << std::endl;
+    // Only reached when the exec failed.
+    const std::string why = updater::exec_program(*host.restart_into);
+    std::cerr << "morvelta を再起動できませんでした: " << why << std::endl;
     return 1;
   }
-  if (bus) g_object_unref(bus);
   return host.status != 0 ? host.status : status;
 }
 

@@ -291,6 +291,8 @@ int run_exec(int argc, char** argv) {
     ::sleep(120);
     return 0;
   }
+  // A run as long as a real one, for the window's tests of work done meanwhile.
+  if (const char* seconds = std::getenv("MORV_CODEX_SECONDS")) ::sleep(static_cast<unsigned>(std::atoi(seconds)));
   const std::string image = make_image(prompt);
   std::cout << "stand-in codex: " << scenario << "\n";
 
