@@ -57,13 +57,28 @@ count() {
   if [ "$1" -ne 0 ] || [ "${f:-1}" -ne 0 ]; then status=1; fi
 }
 
+# The sanitizer tree: the native tests once more, the desktop window included,
+# built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its
+# own; the fuzz targets run in both trees. It compiles while the native tests
+# run, at a low priority, so that it takes only what they leave idle.
+sanitizer_build() {
+  local t
+  t=$(date +%s)
+  { cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_BUILD_DESKTOP=ON \
+      -DMORV_WEB_DIST="$dist" && nice -n 15 cmake --build "$asan" -j"$jobs"; } >"$out/build-asan.log" 2>&1
+  echo $? >"$out/build-asan.status"
+  took "sanitizer build" "$t"
+}
+sanitizer_build &
+asan_build=$!
+
 echo "== native tests (ctest)"
 t=$(date +%s)
 ctest --test-dir "$root/build" -j"$jobs" --output-on-failure --timeout 300 --output-junit "$out/ctest.xml"
 count $? junit "$out/ctest.xml"
 took "native tests" "$t"
 
-# The web checks, one after another, beside the sanitizer tree's compile.
+# The web checks, one after another, beside the sanitizer tree's compile and tests.
 web_checks() {
   local t
   t=$(date +%s)
@@ -87,15 +102,10 @@ web_checks() {
 web_checks &
 web=$!
 
-# The native tests once more, the desktop window included, built with
-# AddressSanitizer and UndefinedBehaviorSanitizer in a folder of their own; the
-# fuzz targets run in both builds.
 t=$(date +%s)
-cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_BUILD_DESKTOP=ON \
-  -DMORV_WEB_DIST="$dist" >"$out/build-asan.log" 2>&1 &&
-  cmake --build "$asan" -j"$jobs" >>"$out/build-asan.log" 2>&1
-built=$?
-took "sanitizer build" "$t"
+wait "$asan_build"
+built=$(cat "$out/build-asan.status" 2>/dev/null || echo 1)
+took "sanitizer build, waited for" "$t"
 echo "== native tests under ASan and UBSan (ctest, build-asan)"
 if [ "$built" -eq 0 ]; then
   t=$(date +%s)

@@ -10,12 +10,11 @@ import { spawn } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
+import { sleep, startXvfb, stopXvfb, waitFor } from './live.mjs';
 
 const [probeBin, scripts, standInDir] = process.argv.slice(2);
 const root = mkdtempSync(join(tmpdir(), 'morv-agent-fds-'));
-let xvfb;
 let failures = 0;
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 async function check(name, body) {
   try {
@@ -25,22 +24,6 @@ async function check(name, body) {
     failures += 1;
     console.log(`not ok - ${name}\n${error.stack ?? error}`);
   }
-}
-
-// Xvfb picks a free display itself and writes its number on fd 3.
-function startXvfb() {
-  return new Promise((resolve, reject) => {
-    xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp', '-noreset'], {
-      stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-    });
-    let text = '';
-    xvfb.stdio[3].on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) resolve(`:${text.trim()}`);
-    });
-    xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
-    setTimeout(() => reject(new Error('Xvfb did not start')), 15000);
-  });
 }
 
 // A home of its own, the stand-in first on PATH, listing its descriptors into `dump`.
@@ -76,11 +59,6 @@ function probeResult(output) {
   const line = output.split('\n').find((l) => l.startsWith('PROBE '));
   assert.ok(line, `no probe result: ${output}`);
   return JSON.parse(line.slice('PROBE '.length));
-}
-
-async function waitFor(what, test, limitMs = 60000) {
-  for (const end = Date.now() + limitMs; Date.now() < end; await sleep(100)) if (test()) return;
-  throw new Error(`timed out waiting for ${what}`);
 }
 
 try {
@@ -132,7 +110,7 @@ try {
     }
   });
 } finally {
-  xvfb?.kill('SIGTERM');
+  stopXvfb();
   rmSync(root, { recursive: true, force: true });
 }
 

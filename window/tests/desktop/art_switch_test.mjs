@@ -5,11 +5,10 @@
 // Usage: node art_switch_test.mjs <probe binary> <folder of probe scripts>
 //        <folder holding the stand-in agent `codex`>
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
-import { runLive } from './live.mjs';
+import { runLive, startXvfb, stopXvfb } from './live.mjs';
 
 const [probeBin, scripts, standInDir] = process.argv.slice(2);
 const root = mkdtempSync(join(tmpdir(), 'morv-art-switch-'));
@@ -19,22 +18,6 @@ const SIDE_BY_SIDE = Number(process.env.MORV_ROUNDS_SIDE_BY_SIDE ?? 3);
 // Idle time after the answer: WebKit drops an idle script context after ten seconds.
 const LINGER_MS = 16000;
 const AGENT_SECONDS = 15;
-let xvfb;
-
-function startXvfb() {
-  return new Promise((resolve, reject) => {
-    xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp', '-noreset'], {
-      stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-    });
-    let text = '';
-    xvfb.stdio[3].on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) resolve(`:${text.trim()}`);
-    });
-    xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
-    setTimeout(() => reject(new Error('Xvfb did not start')), 15000);
-  });
-}
 
 function environment(display, home) {
   const env = { ...process.env, HOME: join(home, 'home'), XDG_DATA_HOME: join(home, 'data'),
@@ -74,7 +57,7 @@ try {
   failures += 1;
   console.log(`not ok - setup\n${error.stack ?? error}`);
 } finally {
-  if (xvfb && xvfb.exitCode === null) xvfb.kill('SIGTERM');
+  stopXvfb();
   rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
 }
 console.log(failures === 0 ? 'the window lived through every art round' : `${failures} round(s) failed`);

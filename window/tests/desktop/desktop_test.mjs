@@ -16,12 +16,11 @@ import {
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import { inkedEdges, pdfPages, pressPrint } from './press_print.mjs';
-import { pressKey, rightClick, runLive, screenshot, sleep, studioWindow } from './live.mjs';
+import { pressKey, rightClick, runLive, screenshot, sleep, studioWindow, startXvfb, stopXvfb, waitFor, startBus } from './live.mjs';
 import { descendants } from '../../../testing/processes.mjs';
 
 const [probeBin, appBin, scripts, standInDir, onlyGroup] = process.argv.slice(2);
 const root = mkdtempSync(join(tmpdir(), 'morv-desktop-'));
-let xvfb;
 let failures = 0;
 let group = '';
 let ran = 0;
@@ -41,22 +40,6 @@ async function check(name, body) {
     failures += 1;
     console.log(`not ok - ${name}\n${error.stack ?? error}`);
   }
-}
-
-// Xvfb picks a free display itself and writes its number on fd 3.
-function startXvfb() {
-  return new Promise((resolve, reject) => {
-    xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp', '-noreset'], {
-      stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-    });
-    let text = '';
-    xvfb.stdio[3].on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) resolve(`:${text.trim()}`);
-    });
-    xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
-    setTimeout(() => reject(new Error('Xvfb did not start')), 15000);
-  });
 }
 
 function environment(display, home) {
@@ -119,11 +102,6 @@ const shots = process.env.MORV_DESKTOP_SHOTS;
 const NAVIGATION = { back: 10, forward: 11, stop: 12, reload: 13 };
 const EDITING = { copy: 14, cut: 15, paste: 16, selectAll: 18 };
 
-async function waitFor(what, test, limitMs = 60000) {
-  for (const end = Date.now() + limitMs; Date.now() < end; await sleep(100)) if (test()) return;
-  throw new Error(`timed out waiting for ${what}`);
-}
-
 // A process that is still running (not ended, not a zombie).
 function running(pid) {
   try {
@@ -132,21 +110,6 @@ function running(pid) {
   } catch {
     return false;
   }
-}
-
-// A private session bus, on which the application registers its name.
-function startBus() {
-  return new Promise((resolve, reject) => {
-    const daemon = spawn('dbus-daemon', ['--session', '--nofork', '--nopidfile', '--print-address'],
-      { stdio: ['ignore', 'pipe', 'ignore'] });
-    let text = '';
-    daemon.stdout.on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) resolve({ daemon, address: text.trim() });
-    });
-    daemon.on('error', reject);
-    setTimeout(() => reject(new Error('dbus-daemon did not start')), 15000);
-  });
 }
 
 // The visible top-level windows titled `title`.
@@ -406,7 +369,7 @@ try {
   failures += 1;
   console.log(`not ok - setup\n${error.stack ?? error}`);
 } finally {
-  if (xvfb && xvfb.exitCode === null) xvfb.kill('SIGTERM');
+  stopXvfb();
   // WebKit's helpers may still be writing their caches as they end.
   rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
 }

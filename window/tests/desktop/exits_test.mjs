@@ -9,12 +9,11 @@ import { execFileSync, spawn } from 'node:child_process';
 import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
-import { sleep } from './live.mjs';
+import { sleep, startXvfb, stopXvfb, waitFor, startBus } from './live.mjs';
 import { descendants } from '../../../testing/processes.mjs';
 
 const [probeBin, appBin, scripts, standInDir, closeBin] = process.argv.slice(2);
 const root = mkdtempSync(join(tmpdir(), 'morv-exits-'));
-let xvfb;
 let failures = 0;
 
 async function check(name, body) {
@@ -25,35 +24,6 @@ async function check(name, body) {
     failures += 1;
     console.log(`not ok - ${name}\n${error.stack ?? error}`);
   }
-}
-
-function startXvfb() {
-  return new Promise((resolve, reject) => {
-    xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp', '-noreset'], {
-      stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-    });
-    let text = '';
-    xvfb.stdio[3].on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) resolve(`:${text.trim()}`);
-    });
-    xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
-    setTimeout(() => reject(new Error('Xvfb did not start')), 15000);
-  });
-}
-
-function startBus() {
-  return new Promise((resolve, reject) => {
-    const daemon = spawn('dbus-daemon', ['--session', '--nofork', '--nopidfile', '--print-address'],
-      { stdio: ['ignore', 'pipe', 'ignore'] });
-    let text = '';
-    daemon.stdout.on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) resolve({ daemon, address: text.trim() });
-    });
-    daemon.on('error', reject);
-    setTimeout(() => reject(new Error('dbus-daemon did not start')), 15000);
-  });
 }
 
 function environment(display, home, bus) {
@@ -89,11 +59,6 @@ function windows(display) {
   } catch {
     return [];  // xdotool ends with 1 when it finds none
   }
-}
-
-async function waitFor(what, test, limitMs = 60000) {
-  for (const end = Date.now() + limitMs; Date.now() < end; await sleep(100)) if (test()) return;
-  throw new Error(`timed out waiting for ${what}`);
 }
 
 // The children of `pid` that ended and were never reaped.
@@ -185,7 +150,7 @@ try {
   console.log(`not ok - setup\n${error.stack ?? error}`);
 } finally {
   if (bus) bus.daemon.kill('SIGTERM');
-  if (xvfb && xvfb.exitCode === null) xvfb.kill('SIGTERM');
+  stopXvfb();
   rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
 }
 console.log(failures === 0 ? 'all exit checks passed' : `${failures} exit check(s) failed`);

@@ -4,32 +4,15 @@
 // Usage: node lettering_test.mjs <probe binary> <folder of probe scripts>
 // With MORV_DESKTOP_SHOTS naming a folder, the window's screenshots are saved there.
 import assert from 'node:assert/strict';
-import { execFile, execFileSync, spawn } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { pressKey, runLive, screenshot, studioWindow } from './live.mjs';
+import { pressKey, runLive, screenshot, studioWindow, startXvfb, stopXvfb } from './live.mjs';
 
 const [probeBin, scripts] = process.argv.slice(2);
 const root = mkdtempSync(join(tmpdir(), 'morv-lettering-'));
 const shots = process.env.MORV_DESKTOP_SHOTS;
-let xvfb;
-
-// Xvfb picks a free display itself and writes its number on fd 3.
-function startXvfb() {
-  return new Promise((resolve, reject) => {
-    xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp', '-noreset'], {
-      stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
-    });
-    let text = '';
-    xvfb.stdio[3].on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) resolve(`:${text.trim()}`);
-    });
-    xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
-    setTimeout(() => reject(new Error('Xvfb did not start')), 15000);
-  });
-}
 
 // A left press and release where the page says, the pointer resting first.
 function click(display, window, { x, y }) {
@@ -94,7 +77,7 @@ try {
   failed = true;
   console.log(`not ok - lettering in the window\n${error.stack ?? error}`);
 } finally {
-  if (xvfb && xvfb.exitCode === null) xvfb.kill('SIGTERM');
+  stopXvfb();
   rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
 }
 process.exit(failed ? 1 : 0);

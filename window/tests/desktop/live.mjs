@@ -5,6 +5,50 @@ import { join } from 'node:path';
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
+// Polls `test` every 100 ms until it holds; fails naming `what` past the limit.
+export async function waitFor(what, test, limitMs = 60000) {
+  for (const end = Date.now() + limitMs; Date.now() < end; await sleep(100)) if (test()) return;
+  throw new Error(`timed out waiting for ${what}`);
+}
+
+// A private session bus, on which the application registers its name.
+export function startBus() {
+  return new Promise((resolve, reject) => {
+    const daemon = spawn('dbus-daemon', ['--session', '--nofork', '--nopidfile', '--print-address'],
+      { stdio: ['ignore', 'pipe', 'ignore'] });
+    let text = '';
+    daemon.stdout.on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve({ daemon, address: text.trim() });
+    });
+    daemon.on('error', reject);
+    setTimeout(() => reject(new Error('dbus-daemon did not start')), 15000);
+  });
+}
+
+// Xvfb picks a free display itself and writes its number on fd 3.
+const servers = [];
+export function startXvfb() {
+  return new Promise((resolve, reject) => {
+    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp', '-noreset'], {
+      stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+    });
+    servers.push(xvfb);
+    let text = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve(`:${text.trim()}`);
+    });
+    xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
+    setTimeout(() => reject(new Error('Xvfb did not start')), 15000);
+  });
+}
+
+// Ends every Xvfb this process started.
+export function stopXvfb() {
+  for (const xvfb of servers) if (xvfb.exitCode === null) xvfb.kill('SIGTERM');
+}
+
 // Runs a program to its end with a time limit, handing each line of its
 // standard output to `onLine` as it arrives, with a way to answer it on the
 // program's standard input; resolves with status and output.
