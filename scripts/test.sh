@@ -22,6 +22,7 @@ began=$(date +%s)
 # took <step> <start seconds>: one line of times.txt.
 took() { printf '%-34s %4d s\n' "$1" $(( $(date +%s) - $2 )) >>"$out/times.txt"; }
 stop() {
+  kill $(jobs -p) 2>/dev/null
   echo "$1"
   echo
   echo "all: 0 passed, 1 failed"
@@ -35,6 +36,22 @@ took "set-up (apt, npm ci)" "$t"
 t=$(date +%s)
 (cd "$root/web" && npx --no-install vite build --outDir "$dist" --emptyOutDir --logLevel warn) || stop "web build failed"
 took "web bundle (vite)" "$t"
+
+# The sanitizer tree: the native tests once more, the desktop window included,
+# built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its
+# own; the fuzz targets run in both trees. It compiles beside the normal build
+# and the native tests at a low priority, so that it takes only the processor
+# time they leave idle.
+sanitizer_build() {
+  local t
+  t=$(date +%s)
+  { cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_BUILD_DESKTOP=ON \
+      -DMORV_WEB_DIST="$dist" && nice -n 15 cmake --build "$asan" -j"$jobs"; } >"$out/build-asan.log" 2>&1
+  echo $? >"$out/build-asan.status"
+  took "sanitizer build" "$t"
+}
+sanitizer_build &
+asan_build=$!
 
 t=$(date +%s)
 { cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WEB_DIST="$dist" >/dev/null &&
@@ -57,20 +74,6 @@ count() {
   if [ "$1" -ne 0 ] || [ "${f:-1}" -ne 0 ]; then status=1; fi
 }
 
-# The sanitizer tree: the native tests once more, the desktop window included,
-# built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its
-# own; the fuzz targets run in both trees. It compiles while the native tests
-# run, at a low priority, so that it takes only what they leave idle.
-sanitizer_build() {
-  local t
-  t=$(date +%s)
-  { cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_BUILD_DESKTOP=ON \
-      -DMORV_WEB_DIST="$dist" && nice -n 15 cmake --build "$asan" -j"$jobs"; } >"$out/build-asan.log" 2>&1
-  echo $? >"$out/build-asan.status"
-  took "sanitizer build" "$t"
-}
-sanitizer_build &
-asan_build=$!
 
 echo "== native tests (ctest)"
 t=$(date +%s)
