@@ -12,12 +12,14 @@ import { runLive, startXvfb, stopXvfb } from './live.mjs';
 
 const [probeBin, scripts, standInDir] = process.argv.slice(2);
 const root = mkdtempSync(join(tmpdir(), 'morv-art-switch-'));
-// Enough rounds that the crash this guards against (seen in 4 of 7 runs) cannot hide.
+// Enough rounds that the crash this guards against (about one round in two before it was
+// fixed) cannot hide.
 const BATCHES = Number(process.env.MORV_ROUND_BATCHES ?? 2);
 const SIDE_BY_SIDE = Number(process.env.MORV_ROUNDS_SIDE_BY_SIDE ?? 3);
-// Idle time after the answer: WebKit drops an idle script context after ten seconds.
+// Idle time after the answers: WebKit drops an idle script context after ten seconds.
 const LINGER_MS = 16000;
-const AGENT_SECONDS = 15;
+// Each run outlasts two of WebKit's idle script contexts (see art_switch_run.js).
+const AGENT_SECONDS = 25;
 
 function environment(display, home) {
   const env = { ...process.env, HOME: join(home, 'home'), XDG_DATA_HOME: join(home, 'data'),
@@ -35,10 +37,13 @@ async function round(display, name) {
   assert.deepEqual([result.status, result.signal], [0, null], `${name} ended badly: ${result.stderr.slice(-4000)}`);
   assert.ok(line?.startsWith('PROBE '), `${name}: no probe result: ${result.stdout}`);
   const out = JSON.parse(line.slice('PROBE '.length));
-  assert.ok(out.away.length > 0, `${name}: no switch while the agent ran`);
-  for (const load of [...out.away, ...out.back]) assert.deepEqual(load, { resolved: [] }, name);
-  assert.equal(out.generated.resolved?.ok, 'true', `${name}: ${JSON.stringify(out.generated)}`);
-  assert.match(out.generated.resolved.sha256, /^[0-9a-f]{64}$/);
+  assert.equal(out.away.length, 3, `${name}: not every switch came while the agent ran`);
+  for (const load of [...out.away, ...out.back, ...out.after]) assert.deepEqual(load, { resolved: [] }, name);
+  assert.equal(out.generated.length, 2, name);
+  for (const generated of out.generated) {
+    assert.equal(generated.resolved?.ok, 'true', `${name}: ${JSON.stringify(generated)}`);
+    assert.match(generated.resolved.sha256, /^[0-9a-f]{64}$/);
+  }
 }
 
 let failures = 0;

@@ -43,7 +43,7 @@ struct Probe {
   GIOChannel* input = nullptr;
 };
 
-constexpr unsigned kTimeLimitSeconds = 60;
+constexpr unsigned kTimeLimitSeconds = 90;
 
 void finish(Probe& probe, const std::string& line, int status) {
   if (probe.finished) return;
