@@ -16,8 +16,6 @@ constexpr std::array<std::string_view, 14> kRefusalPhrases = {
 
 constexpr std::size_t kMinMessage = 10;
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 bool is_number_char(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
 }  // namespace

@@ -152,8 +152,6 @@ std::size_t after_colon(std::string_view line, std::size_t at, std::size_t patte
   return j;
 }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 constexpr std::size_t kMinCandidate = 500;
 
 }  // namespace

@@ -18,6 +18,11 @@ std::string last_scalars(std::string_view text, std::size_t count);
 // Unicode lower-case mapping of every character of valid UTF-8 text.
 std::string unicode_lower(std::string_view text);
 
+// Whether `part` occurs in `text`: the scan and the diagnosis look for marks this way.
+inline bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
 // Reads `"` + raw + `"` as one JSON string (RFC 8259); nothing when it is not one.
 std::optional<std::string> decode_json_string(std::string_view raw);
 

@@ -5,12 +5,33 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(
-  g++ cmake make pkg-config libgtest-dev
+  g++ cmake ninja-build pkg-config libgtest-dev
   libgtk-4-dev libwebkitgtk-6.0-dev libbrotli-dev
   libsqlite3-dev sqlite3 nlohmann-json3-dev libsodium-dev libcurl4-openssl-dev
   xvfb chromium fonts-noto-cjk fonts-noto-color-emoji minisign poppler-utils xdotool dbus-daemon
 )
 command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
+
+# npm ci only when the lock file changed since the last install.
+web_modules() {
+  cd "$root/web"
+  local stamp=node_modules/.morv-lock-stamp
+  if [ ! -f "$stamp" ] || ! cmp -s package-lock.json "$stamp"; then
+    npm ci --no-audit --no-fund
+    cp package-lock.json "$stamp"
+  fi
+}
+# Debian 12's own nodejs is 18; the web build needs 20.19 or newer.
+node_ready() {
+  node -e 'const [a, b] = process.versions.node.split(".").map(Number); process.exit(a > 20 || (a === 20 && b >= 19) ? 0 : 1)' 2>/dev/null
+}
+
+# With a usable Node.js already here, the web packages install while apt works.
+modules=
+if node_ready; then
+  web_modules &
+  modules=$!
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,18 +45,13 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-# Debian 12's own nodejs is 18; the web build needs 20.19 or newer.
-node_version=$(node -p 'process.versions.node' 2>/dev/null || echo none)
-if ! node -e 'const [a, b] = process.versions.node.split(".").map(Number); process.exit(a > 20 || (a === 20 && b >= 19) ? 0 : 1)' 2>/dev/null; then
-  echo "setup: Node.js 20.19 or newer is needed, found $node_version." >&2
+if [ -n "$modules" ]; then
+  wait "$modules"
+  exit
+fi
+if ! node_ready; then
+  echo "setup: Node.js 20.19 or newer is needed, found $(node -p 'process.versions.node' 2>/dev/null || echo none)." >&2
   echo "setup: install Node.js 20.19+ (for example from nodejs.org or NodeSource) and run this again." >&2
   exit 1
 fi
-
-# npm ci only when the lock file changed since the last install.
-cd "$root/web"
-stamp=node_modules/.morv-lock-stamp
-if [ ! -f "$stamp" ] || ! cmp -s package-lock.json "$stamp"; then
-  npm ci --no-audit --no-fund
-  cp package-lock.json "$stamp"
-fi
+web_modules

@@ -5,7 +5,7 @@
 # counting.
 #
 # The web bundle is built once, for both native trees and the browser tests.
-# The web checks run while the sanitizer tree compiles; each keeps its output
+# The web checks run beside the native builds and tests; each keeps its output
 # in build/test-results and shows it when the native tests are done. Every
 # step's time goes to build/test-results/times.txt. One tally at the end: a
 # failure anywhere fails the command and shows in it.
@@ -37,51 +37,10 @@ t=$(date +%s)
 (cd "$root/web" && npx --no-install vite build --outDir "$dist" --emptyOutDir --logLevel warn) || stop "web build failed"
 took "web bundle (vite)" "$t"
 
-# The sanitizer tree: the native tests once more, the desktop window included,
-# built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its
-# own; the fuzz targets run in both trees. It compiles beside the normal build
-# and the native tests at a low priority, so that it takes only the processor
-# time they leave idle.
-sanitizer_build() {
-  local t
-  t=$(date +%s)
-  { cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_BUILD_DESKTOP=ON \
-      -DMORV_WEB_DIST="$dist" && nice -n 15 cmake --build "$asan" -j"$jobs"; } >"$out/build-asan.log" 2>&1
-  echo $? >"$out/build-asan.status"
-  took "sanitizer build" "$t"
-}
-sanitizer_build &
-asan_build=$!
-
-t=$(date +%s)
-{ cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WEB_DIST="$dist" >/dev/null &&
-  cmake --build "$root/build" -j"$jobs"; } || stop "build failed"
-took "build" "$t"
-
 # Everything the tests start talks to this machine only.
 export NO_PROXY='*' no_proxy='*' http_proxy= https_proxy= HTTP_PROXY= HTTPS_PROXY=
 
-passed=0 failed=0 status=0
-tally() { passed=$((passed + $1)); failed=$((failed + $2)); }
-# count <exit status> <report kind> <report> [folder]: adds a report's counts
-# (scripts/tally.mjs); a step that failed while its report shows no failure
-# counts as one failure.
-count() {
-  local p f
-  read -r p f < <(node "$root/scripts/tally.mjs" "${@:2}")
-  if [ "$1" -ne 0 ] && [ "${f:-0}" -eq 0 ]; then f=1; fi
-  tally "${p:-0}" "${f:-1}"
-  if [ "$1" -ne 0 ] || [ "${f:-1}" -ne 0 ]; then status=1; fi
-}
-
-
-echo "== native tests (ctest)"
-t=$(date +%s)
-ctest --test-dir "$root/build" -j"$jobs" --output-on-failure --timeout 300 --output-junit "$out/ctest.xml"
-count $? junit "$out/ctest.xml"
-took "native tests" "$t"
-
-# The web checks, one after another, beside the sanitizer tree's compile and tests.
+# The web checks, one after another, beside the native builds and tests.
 web_checks() {
   local t
   t=$(date +%s)
@@ -104,6 +63,61 @@ web_checks() {
 }
 web_checks &
 web=$!
+
+# Both trees are built with Ninja, which compiles a target's files while the
+# libraries it links are still being built; a tree made by another generator
+# is configured afresh.
+ninja_tree() {
+  grep -qs '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$1/CMakeCache.txt" || rm -rf "$1/CMakeCache.txt" "$1/CMakeFiles"
+}
+
+# The sanitizer tree: the native tests once more, the desktop window included,
+# built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its
+# own; the fuzz targets run in both trees. The normal tree compiles each file
+# of the program alone, so this one compiles them a few to a unit, which saves
+# a third of its time. It compiles beside the normal build and the native
+# tests at a low priority, so that it takes only the processor time they leave
+# idle.
+sanitizer_build() {
+  local t
+  t=$(date +%s)
+  ninja_tree "$asan"
+  { cmake -G Ninja -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_BUILD_DESKTOP=ON \
+      -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=4 -DMORV_WEB_DIST="$dist" &&
+    nice -n 15 cmake --build "$asan" -j"$jobs"; } >"$out/build-asan.log" 2>&1
+  echo $? >"$out/build-asan.status"
+  took "sanitizer build" "$t"
+}
+sanitizer_build &
+asan_build=$!
+
+t=$(date +%s)
+ninja_tree "$root/build"
+{ cmake -G Ninja -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WEB_DIST="$dist" >/dev/null &&
+  cmake --build "$root/build" -j"$jobs"; } || stop "build failed"
+took "build" "$t"
+
+
+passed=0 failed=0 status=0
+tally() { passed=$((passed + $1)); failed=$((failed + $2)); }
+# count <exit status> <report kind> <report> [folder]: adds a report's counts
+# (scripts/tally.mjs); a step that failed while its report shows no failure
+# counts as one failure.
+count() {
+  local p f
+  read -r p f < <(node "$root/scripts/tally.mjs" "${@:2}")
+  if [ "$1" -ne 0 ] && [ "${f:-0}" -eq 0 ]; then f=1; fi
+  tally "${p:-0}" "${f:-1}"
+  if [ "$1" -ne 0 ] || [ "${f:-1}" -ne 0 ]; then status=1; fi
+}
+
+
+echo "== native tests (ctest)"
+t=$(date +%s)
+ctest --test-dir "$root/build" -j"$jobs" --output-on-failure --timeout 300 --output-junit "$out/ctest.xml"
+count $? junit "$out/ctest.xml"
+took "native tests" "$t"
+
 
 t=$(date +%s)
 wait "$asan_build"

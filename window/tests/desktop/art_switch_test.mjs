@@ -13,9 +13,8 @@ import { runLive, startXvfb, stopXvfb } from './live.mjs';
 const [probeBin, scripts, standInDir] = process.argv.slice(2);
 const root = mkdtempSync(join(tmpdir(), 'morv-art-switch-'));
 // Enough rounds that the crash this guards against (about one round in two before it was
-// fixed) cannot hide.
-const BATCHES = Number(process.env.MORV_ROUND_BATCHES ?? 2);
-const SIDE_BY_SIDE = Number(process.env.MORV_ROUNDS_SIDE_BY_SIDE ?? 3);
+// fixed) cannot hide; all side by side, since a round mostly waits.
+const ROUNDS = Number(process.env.MORV_ROUNDS ?? 6);
 // Idle time after the answers: WebKit drops an idle script context after ten seconds.
 const LINGER_MS = 16000;
 // Each run outlasts two of WebKit's idle script contexts (see art_switch_run.js).
@@ -32,7 +31,7 @@ function environment(display, home) {
 
 async function round(display, name) {
   const env = environment(display, join(root, name));
-  const result = await runLive(probeBin, [join(scripts, 'art_switch_run.js'), String(LINGER_MS)], env, () => {}, 120000);
+  const result = await runLive(probeBin, [join(scripts, 'art_switch_run.js'), String(LINGER_MS)], env, () => {}, 180000);
   const line = result.stdout.split('\n').find((l) => l.startsWith('PROBE'));
   assert.deepEqual([result.status, result.signal], [0, null], `${name} ended badly: ${result.stderr.slice(-4000)}`);
   assert.ok(line?.startsWith('PROBE '), `${name}: no probe result: ${result.stdout}`);
@@ -49,15 +48,13 @@ async function round(display, name) {
 let failures = 0;
 try {
   const display = await startXvfb();
-  for (let batch = 0; batch < BATCHES; batch += 1) {
-    const names = Array.from({ length: SIDE_BY_SIDE }, (_, i) => `round-${batch}-${i}`);
-    const ended = await Promise.allSettled(names.map((name) => round(display, name)));
-    ended.forEach((end, i) => {
-      if (end.status === 'fulfilled') return console.log(`ok - ${names[i]}: art run with switches, then idle`);
-      failures += 1;
-      console.log(`not ok - ${names[i]}\n${end.reason.stack ?? end.reason}`);
-    });
-  }
+  const names = Array.from({ length: ROUNDS }, (_, i) => `round-${i}`);
+  const ended = await Promise.allSettled(names.map((name) => round(display, name)));
+  ended.forEach((end, i) => {
+    if (end.status === 'fulfilled') return console.log(`ok - ${names[i]}: art run with switches, then idle`);
+    failures += 1;
+    console.log(`not ok - ${names[i]}\n${end.reason.stack ?? end.reason}`);
+  });
 } catch (error) {
   failures += 1;
   console.log(`not ok - setup\n${error.stack ?? error}`);
