@@ -25,6 +25,9 @@ const browser = await chromium.launch({
   args: [
     '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    // Every new page's window would otherwise load the address bar's pop-up
+    // pages in renderers of their own: two thirds of each test's processor time.
+    '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup,WebUIOmniboxFullPopup',
   ],
 });
 // playwright gives every launch a fresh, empty profile of its own.
