@@ -73,17 +73,15 @@ ninja_tree() {
 
 # The sanitizer tree: the native tests once more, the desktop window included,
 # built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its
-# own; the fuzz targets run in both trees. The normal tree compiles each file
-# of the program alone, so this one compiles them a few to a unit, which saves
-# a third of its time. It compiles beside the normal build and the native
-# tests at a low priority, so that it takes only the processor time they leave
-# idle.
+# own; the fuzz targets run in both trees. It compiles beside the normal build
+# and the native tests at a low priority, so that it takes only the processor
+# time they leave idle.
 sanitizer_build() {
   local t
   t=$(date +%s)
   ninja_tree "$asan"
   { cmake -G Ninja -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_BUILD_DESKTOP=ON \
-      -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=4 -DMORV_WEB_DIST="$dist" &&
+      -DMORV_WEB_DIST="$dist" &&
     nice -n 15 cmake --build "$asan" -j"$jobs"; } >"$out/build-asan.log" 2>&1
   echo $? >"$out/build-asan.status"
   took "sanitizer build" "$t"
