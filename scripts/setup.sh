@@ -1,16 +1,28 @@
 #!/usr/bin/env bash
 # Installs whatever this machine is missing to build and test the studio.
 # Safe to run again: it installs only what is absent.
+# Usage: setup.sh [build|later]: what building needs (with the web packages),
+# what only running the tests and the studio needs, or, by default, both. The
+# test command installs the later part while it builds.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+part=${1:-all}
 
-packages=(
+build_packages=(
   g++ cmake ninja-build pkg-config libgtest-dev
   libgtk-4-dev libwebkitgtk-6.0-dev libbrotli-dev
-  libsqlite3-dev sqlite3 nlohmann-json3-dev libsodium-dev libcurl4-openssl-dev
-  xvfb chromium fonts-noto-cjk fonts-noto-color-emoji minisign poppler-utils xdotool dbus-daemon
+  libsqlite3-dev nlohmann-json3-dev libsodium-dev libcurl4-openssl-dev
 )
-command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
+later_packages=(
+  sqlite3 xvfb chromium fonts-noto-cjk fonts-noto-color-emoji minisign poppler-utils xdotool dbus-daemon
+)
+case "$part" in
+  build) packages=("${build_packages[@]}") ;;
+  later) packages=("${later_packages[@]}") ;;
+  all) packages=("${build_packages[@]}" "${later_packages[@]}") ;;
+  *) echo "setup: unknown part $part (build, later or all)" >&2; exit 2 ;;
+esac
+[ "$part" = later ] || command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
 
 # npm ci only when the lock file changed since the last install.
 web_modules() {
@@ -28,7 +40,7 @@ node_ready() {
 
 # With a usable Node.js already here, the web packages install while apt works.
 modules=
-if node_ready; then
+if [ "$part" != later ] && node_ready; then
   web_modules &
   modules=$!
 fi
@@ -41,9 +53,13 @@ if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  install() { DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; }
+  # The later part follows the build part, which has just fetched the package
+  # lists; it fetches them only if they turn out too old.
+  [ "$part" = later ] || "${sudo_cmd[@]}" apt-get update -q
+  install || { [ "$part" = later ] && "${sudo_cmd[@]}" apt-get update -q && install; }
 fi
+[ "$part" = later ] && exit 0
 
 if [ -n "$modules" ]; then
   wait "$modules"

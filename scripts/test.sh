@@ -30,8 +30,20 @@ stop() {
 }
 
 t=$(date +%s)
-bash "$root/scripts/setup.sh" || stop "set-up failed"
-took "set-up (apt, npm ci)" "$t"
+bash "$root/scripts/setup.sh" build || stop "set-up failed"
+took "set-up to build (apt, npm ci)" "$t"
+
+# What only the tests need installs while the trees build; each step that
+# needs it waits for it.
+later_setup() {
+  local t
+  t=$(date +%s)
+  bash "$root/scripts/setup.sh" later >"$out/setup-later.log" 2>&1
+  echo $? >"$out/setup-later.status"
+  took "set-up for the tests (apt)" "$t"
+}
+later_setup &
+wait_for_setup() { until [ -s "$out/setup-later.status" ]; do sleep 1; done; }
 
 t=$(date +%s)
 (cd "$root/web" && npx --no-install vite build --outDir "$dist" --emptyOutDir --logLevel warn) || stop "web build failed"
@@ -52,6 +64,7 @@ web_checks() {
     --outputFile="$out/vitest.json") >"$out/vitest.log" 2>&1
   echo $? >"$out/vitest.status"
   took "web unit tests (vitest)" "$t"
+  wait_for_setup
   t=$(date +%s)
   (cd "$root/web" && node e2e/run.mjs --dist "$dist" --results "$out/e2e.json") >"$out/e2e.log" 2>&1
   echo $? >"$out/e2e.status"
@@ -75,15 +88,23 @@ ninja_tree() {
 # built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its
 # own; the fuzz targets run in both trees. It compiles beside the normal build
 # and the native tests at a low priority, so that it takes only the processor
-# time they leave idle.
+# time they leave idle. What the desktop tests run comes first: those tests
+# mostly wait, so they start while the rest still compiles.
 sanitizer_build() {
   local t
   t=$(date +%s)
   ninja_tree "$asan"
   { cmake -G Ninja -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_BUILD_DESKTOP=ON \
       -DMORV_WEB_DIST="$dist" &&
-    nice -n 15 cmake --build "$asan" -j"$jobs"; } >"$out/build-asan.log" 2>&1
-  echo $? >"$out/build-asan.status"
+    nice -n 15 cmake --build "$asan" -j"$jobs" --target morv_desktop_test_programs; } >"$out/build-asan.log" 2>&1
+  echo $? >"$out/build-asan-desktop.status"
+  took "sanitizer build, desktop programs" "$t"
+  if [ "$(cat "$out/build-asan-desktop.status")" -eq 0 ]; then
+    nice -n 15 cmake --build "$asan" -j"$jobs" >>"$out/build-asan.log" 2>&1
+    echo $? >"$out/build-asan.status"
+  else
+    echo 1 >"$out/build-asan.status"
+  fi
   took "sanitizer build" "$t"
 }
 sanitizer_build &
@@ -110,12 +131,41 @@ count() {
 }
 
 
+t=$(date +%s)
+wait_for_setup
+took "set-up for the tests, waited for" "$t"
+if [ "$(cat "$out/setup-later.status")" -ne 0 ]; then
+  echo "== set-up for the tests (apt) failed"
+  cat "$out/setup-later.log"
+  tally 0 1
+  status=1
+fi
+
 echo "== native tests (ctest)"
 t=$(date +%s)
 ctest --test-dir "$root/build" -j"$jobs" --output-on-failure --timeout 300 --output-junit "$out/ctest.xml"
 count $? junit "$out/ctest.xml"
 took "native tests" "$t"
 
+
+# The sanitized desktop tests, as soon as their programs are built.
+t=$(date +%s)
+until [ -s "$out/build-asan-desktop.status" ]; do sleep 1; done
+took "sanitizer desktop programs, waited for" "$t"
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+asan_desktop=
+if [ "$(cat "$out/build-asan-desktop.status")" -eq 0 ]; then
+  asan_desktop_tests() {
+    local t
+    t=$(date +%s)
+    ctest --test-dir "$asan" -L desktop -j"$jobs" --output-on-failure --timeout 300 \
+      --output-junit "$out/ctest-asan-desktop.xml" >"$out/ctest-asan-desktop.log" 2>&1
+    echo $? >"$out/ctest-asan-desktop.status"
+    took "sanitizer desktop tests" "$t"
+  }
+  asan_desktop_tests &
+  asan_desktop=$!
+fi
 
 t=$(date +%s)
 wait "$asan_build"
@@ -125,8 +175,7 @@ echo "== native tests under ASan and UBSan (ctest, build-asan)"
 if [ "$built" -eq 0 ]; then
   t=$(date +%s)
   rm -rf "$asan/gtest-results"
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$asan" -j"$jobs" --output-on-failure --timeout 300 --output-junit "$out/ctest-asan.xml"
+  ctest --test-dir "$asan" -LE desktop -j"$jobs" --output-on-failure --timeout 300 --output-junit "$out/ctest-asan.xml"
   count $? junit "$out/ctest-asan.xml" "$asan/gtest-results"
   took "sanitizer tests" "$t"
 else
@@ -134,6 +183,14 @@ else
   echo "sanitizer build failed"
   tally 0 1
   status=1
+fi
+if [ -n "$asan_desktop" ]; then
+  t=$(date +%s)
+  wait "$asan_desktop"
+  took "sanitizer desktop tests, waited for" "$t"
+  echo "== desktop tests under ASan and UBSan (ctest, build-asan)"
+  cat "$out/ctest-asan-desktop.log"
+  count "$(cat "$out/ctest-asan-desktop.status")" junit "$out/ctest-asan-desktop.xml"
 fi
 
 t=$(date +%s)
