@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs whatever this machine is missing to build and test the studio.
 # Safe to run again: it installs only what is absent.
-# Usage: setup.sh [build|later]: what building needs (with the web packages),
-# what only running the tests and the studio needs, or, by default, both. The
-# test command installs the later part while it builds.
+# Usage: setup.sh [build|later|web]: the packages that building needs, those
+# that only running the tests and the studio need, the web packages (npm ci),
+# or, by default, all three. The test command installs the parts side by side
+# where it can.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 part=${1:-all}
@@ -19,10 +20,11 @@ later_packages=(
 case "$part" in
   build) packages=("${build_packages[@]}") ;;
   later) packages=("${later_packages[@]}") ;;
+  web) packages=() ;;
   all) packages=("${build_packages[@]}" "${later_packages[@]}") ;;
-  *) echo "setup: unknown part $part (build, later or all)" >&2; exit 2 ;;
+  *) echo "setup: unknown part $part (build, later, web or all)" >&2; exit 2 ;;
 esac
-[ "$part" = later ] || command -v node >/dev/null 2>&1 || packages+=(nodejs npm)
+case "$part" in build | all) command -v node >/dev/null 2>&1 || packages+=(nodejs npm) ;; esac
 
 # npm ci only when the lock file changed since the last install.
 web_modules() {
@@ -40,7 +42,7 @@ node_ready() {
 
 # With a usable Node.js already here, the web packages install while apt works.
 modules=
-if [ "$part" != later ] && node_ready; then
+if [ "$part" = all ] && node_ready; then
   web_modules &
   modules=$!
 fi
@@ -59,7 +61,7 @@ if ((${#missing[@]})); then
   [ "$part" = later ] || "${sudo_cmd[@]}" apt-get update -q
   install || { [ "$part" = later ] && "${sudo_cmd[@]}" apt-get update -q && install; }
 fi
-[ "$part" = later ] && exit 0
+case "$part" in build | later) exit 0 ;; esac
 
 if [ -n "$modules" ]; then
   wait "$modules"

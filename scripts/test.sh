@@ -29,21 +29,37 @@ stop() {
   exit 1
 }
 
-t=$(date +%s)
-bash "$root/scripts/setup.sh" build || stop "set-up failed"
-took "set-up to build (apt, npm ci)" "$t"
-
-# What only the tests need installs while the trees build; each step that
-# needs it waits for it.
-later_setup() {
+# Set-up in parts (scripts/setup.sh): the web packages install while apt
+# installs what building needs, and then, while the trees build, what only the
+# tests need; each step waits for the part it needs.
+# setup_part <part> <step>: runs one part, its output and status in $out.
+setup_part() {
   local t
   t=$(date +%s)
-  bash "$root/scripts/setup.sh" later >"$out/setup-later.log" 2>&1
-  echo $? >"$out/setup-later.status"
-  took "set-up for the tests (apt)" "$t"
+  bash "$root/scripts/setup.sh" "$1" >"$out/setup-$1.log" 2>&1
+  echo $? >"$out/setup-$1.status"
+  took "set-up: $2" "$t"
 }
-later_setup &
-wait_for_setup() { until [ -s "$out/setup-later.status" ]; do sleep 1; done; }
+# setup_done <part>: waits for a part; fails if the part failed.
+setup_done() {
+  until [ -s "$out/setup-$1.status" ]; do sleep 1; done
+  [ "$(cat "$out/setup-$1.status")" -eq 0 ]
+}
+apt_parts() {
+  setup_part build "apt, to build"
+  if setup_done build; then setup_part later "apt, for the tests"; else echo 1 >"$out/setup-later.status"; fi
+}
+setup_failed() {
+  cat "$out/setup-$1.log"
+  stop "set-up failed"
+}
+
+t=$(date +%s)
+# Without Node.js, apt brings it before the web packages can install.
+command -v node >/dev/null 2>&1 || setup_part build "apt, to build"
+apt_parts &
+setup_part web "web packages (npm ci)"
+setup_done web || setup_failed web
 
 t=$(date +%s)
 (cd "$root/web" && npx --no-install vite build --outDir "$dist" --emptyOutDir --logLevel warn) || stop "web build failed"
@@ -64,7 +80,7 @@ web_checks() {
     --outputFile="$out/vitest.json") >"$out/vitest.log" 2>&1
   echo $? >"$out/vitest.status"
   took "web unit tests (vitest)" "$t"
-  wait_for_setup
+  setup_done later
   t=$(date +%s)
   (cd "$root/web" && node e2e/run.mjs --dist "$dist" --results "$out/e2e.json") >"$out/e2e.log" 2>&1
   echo $? >"$out/e2e.status"
@@ -76,6 +92,10 @@ web_checks() {
 }
 web_checks &
 web=$!
+
+t=$(date +%s)
+setup_done build || setup_failed build
+took "set-up to build, waited for" "$t"
 
 # Both trees are built with Ninja, which compiles a target's files while the
 # libraries it links are still being built; a tree made by another generator
@@ -132,14 +152,13 @@ count() {
 
 
 t=$(date +%s)
-wait_for_setup
-took "set-up for the tests, waited for" "$t"
-if [ "$(cat "$out/setup-later.status")" -ne 0 ]; then
+if ! setup_done later; then
   echo "== set-up for the tests (apt) failed"
   cat "$out/setup-later.log"
   tally 0 1
   status=1
 fi
+took "set-up for the tests, waited for" "$t"
 
 echo "== native tests (ctest)"
 t=$(date +%s)
