@@ -46,7 +46,7 @@ setup_done() {
   [ "$(cat "$out/setup-$1.status")" -eq 0 ]
 }
 apt_parts() {
-  setup_part build "apt, to build"
+  [ -s "$out/setup-build.status" ] || setup_part build "apt, to build"
   if setup_done build; then setup_part later "apt, for the tests"; else echo 1 >"$out/setup-later.status"; fi
 }
 setup_failed() {
@@ -54,7 +54,6 @@ setup_failed() {
   stop "set-up failed"
 }
 
-t=$(date +%s)
 # Without Node.js, apt brings it before the web packages can install.
 command -v node >/dev/null 2>&1 || setup_part build "apt, to build"
 apt_parts &
