@@ -40,14 +40,15 @@ setup_part() {
   echo $? >"$out/setup-$1.status"
   took "set-up: $2" "$t"
 }
-# setup_done <part>: waits for a part; fails if the part failed.
-setup_done() {
-  until [ -s "$out/setup-$1.status" ]; do sleep 1; done
-  [ "$(cat "$out/setup-$1.status")" -eq 0 ]
+# finished <step>: waits for a step that runs beside this script to write its
+# status; fails if the step failed.
+finished() {
+  until [ -s "$out/$1.status" ]; do sleep 1; done
+  [ "$(cat "$out/$1.status")" -eq 0 ]
 }
 apt_parts() {
   [ -s "$out/setup-build.status" ] || setup_part build "apt, to build"
-  if setup_done build; then setup_part later "apt, for the tests"; else echo 1 >"$out/setup-later.status"; fi
+  if finished setup-build; then setup_part later "apt, for the tests"; else echo 1 >"$out/setup-later.status"; fi
 }
 setup_failed() {
   cat "$out/setup-$1.log"
@@ -58,7 +59,7 @@ setup_failed() {
 command -v node >/dev/null 2>&1 || setup_part build "apt, to build"
 apt_parts &
 setup_part web "web packages (npm ci)"
-setup_done web || setup_failed web
+finished setup-web || setup_failed web
 
 t=$(date +%s)
 (cd "$root/web" && npx --no-install vite build --outDir "$dist" --emptyOutDir --logLevel warn) || stop "web build failed"
@@ -79,7 +80,7 @@ web_checks() {
     --outputFile="$out/vitest.json") >"$out/vitest.log" 2>&1
   echo $? >"$out/vitest.status"
   took "web unit tests (vitest)" "$t"
-  setup_done later
+  finished setup-later
   t=$(date +%s)
   (cd "$root/web" && node e2e/run.mjs --dist "$dist" --results "$out/e2e.json") >"$out/e2e.log" 2>&1
   echo $? >"$out/e2e.status"
@@ -93,7 +94,7 @@ web_checks &
 web=$!
 
 t=$(date +%s)
-setup_done build || setup_failed build
+finished setup-build || setup_failed build
 took "set-up to build, waited for" "$t"
 
 # Both trees are built with Ninja, which compiles a target's files while the
@@ -116,14 +117,14 @@ sanitizer_build() {
   { cmake -G Ninja -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_BUILD_DESKTOP=ON \
       -DMORV_WEB_DIST="$dist" &&
     nice -n 15 cmake --build "$asan" -j"$jobs" --target morv_desktop_test_programs; } >"$out/build-asan.log" 2>&1
-  echo $? >"$out/build-asan-desktop.status"
+  local built=$?
+  echo $built >"$out/build-asan-desktop.status"
   took "sanitizer build, desktop programs" "$t"
-  if [ "$(cat "$out/build-asan-desktop.status")" -eq 0 ]; then
+  if [ $built -eq 0 ]; then
     nice -n 15 cmake --build "$asan" -j"$jobs" >>"$out/build-asan.log" 2>&1
-    echo $? >"$out/build-asan.status"
-  else
-    echo 1 >"$out/build-asan.status"
+    built=$?
   fi
+  echo $built >"$out/build-asan.status"
   took "sanitizer build" "$t"
 }
 sanitizer_build &
@@ -151,7 +152,7 @@ count() {
 
 
 t=$(date +%s)
-if ! setup_done later; then
+if ! finished setup-later; then
   echo "== set-up for the tests (apt) failed"
   cat "$out/setup-later.log"
   tally 0 1
@@ -168,11 +169,12 @@ took "native tests" "$t"
 
 # The sanitized desktop tests, as soon as their programs are built.
 t=$(date +%s)
-until [ -s "$out/build-asan-desktop.status" ]; do sleep 1; done
+finished build-asan-desktop
+desktop_built=$?
 took "sanitizer desktop programs, waited for" "$t"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 asan_desktop=
-if [ "$(cat "$out/build-asan-desktop.status")" -eq 0 ]; then
+if [ $desktop_built -eq 0 ]; then
   asan_desktop_tests() {
     local t
     t=$(date +%s)
