@@ -1,28 +1,31 @@
 #!/usr/bin/env bash
 # Installs whatever this machine is missing to build and test the studio.
 # Safe to run again: it installs only what is absent.
-# Usage: setup.sh [build|later|web]: the packages that building needs, those
-# that only running the tests and the studio need, the web packages (npm ci),
-# or, by default, all three. The test command installs the parts side by side
-# where it can.
+# Usage: setup.sh [build|desktop|later|web]: the packages that building the
+# libraries and their tests needs, the GTK and WebKitGTK headers that the
+# window needs on top, those that only running the tests and the studio need,
+# the web packages (npm ci), or, by default, all four. The test command
+# installs the parts side by side where it can.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 part=${1:-all}
 
 build_packages=(
-  g++ cmake ninja-build pkg-config libgtest-dev
-  libgtk-4-dev libwebkitgtk-6.0-dev libbrotli-dev
+  g++ cmake ninja-build pkg-config libgtest-dev libglib2.0-dev libbrotli-dev
   libsqlite3-dev nlohmann-json3-dev libsodium-dev libcurl4-openssl-dev
 )
+# Most of apt's time on a fresh machine: over a hundred packages.
+desktop_packages=(libgtk-4-dev libwebkitgtk-6.0-dev)
 later_packages=(
   sqlite3 xvfb chromium fonts-noto-cjk fonts-noto-color-emoji minisign poppler-utils xdotool dbus-daemon
 )
 case "$part" in
   build) packages=("${build_packages[@]}") ;;
+  desktop) packages=("${desktop_packages[@]}") ;;
   later) packages=("${later_packages[@]}") ;;
   web) packages=() ;;
-  all) packages=("${build_packages[@]}" "${later_packages[@]}") ;;
-  *) echo "setup: unknown part $part (build, later, web or all)" >&2; exit 2 ;;
+  all) packages=("${build_packages[@]}" "${desktop_packages[@]}" "${later_packages[@]}") ;;
+  *) echo "setup: unknown part $part (build, desktop, later, web or all)" >&2; exit 2 ;;
 esac
 case "$part" in build | all) command -v node >/dev/null 2>&1 || packages+=(nodejs npm) ;; esac
 
@@ -56,12 +59,14 @@ if ((${#missing[@]})); then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   install() { DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; }
-  # The later part follows the build part, which has just fetched the package
-  # lists; it fetches them only if they turn out too old.
-  [ "$part" = later ] || "${sudo_cmd[@]}" apt-get update -q
-  install || { [ "$part" = later ] && "${sudo_cmd[@]}" apt-get update -q && install; }
+  # The desktop and later parts follow the build part, which has just fetched
+  # the package lists; they fetch them only if those turn out too old.
+  follows=false
+  case "$part" in desktop | later) follows=true ;; esac
+  $follows || "${sudo_cmd[@]}" apt-get update -q
+  install || { $follows && "${sudo_cmd[@]}" apt-get update -q && install; }
 fi
-case "$part" in build | later) exit 0 ;; esac
+case "$part" in build | desktop | later) exit 0 ;; esac
 
 if [ -n "$modules" ]; then
   wait "$modules"

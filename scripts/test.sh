@@ -30,8 +30,9 @@ stop() {
 }
 
 # Set-up in parts (scripts/setup.sh): the web packages install while apt
-# installs what building needs, and then, while the trees build, what only the
-# tests need; each step waits for the part it needs.
+# installs what building needs; then, while the trees build, the window's
+# headers and what only the tests need; each step waits for the part it
+# needs.
 # setup_part <part> <step>: runs one part, its output and status in $out.
 setup_part() {
   local t
@@ -48,7 +49,8 @@ finished() {
 }
 apt_parts() {
   [ -s "$out/setup-build.status" ] || setup_part build "apt, to build"
-  if finished setup-build; then setup_part later "apt, for the tests"; else echo 1 >"$out/setup-later.status"; fi
+  if finished setup-build; then setup_part desktop "apt, for the window"; else echo 1 >"$out/setup-desktop.status"; fi
+  if finished setup-desktop; then setup_part later "apt, for the tests"; else echo 1 >"$out/setup-later.status"; fi
 }
 setup_failed() {
   cat "$out/setup-$1.log"
@@ -103,6 +105,13 @@ took "set-up to build, waited for" "$t"
 ninja_tree() {
   grep -qs '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$1/CMakeCache.txt" || rm -rf "$1/CMakeCache.txt" "$1/CMakeFiles"
 }
+# While apt still installs GTK and WebKitGTK (a fresh machine spends most of
+# its set-up there), each tree is configured without the window and builds
+# what does not need it; configured again with the window, it builds only the
+# rest. Where apt had nothing to do, the trees are configured once.
+window_ready() { [ "$(cat "$out/setup-desktop.status" 2>/dev/null)" = 0 ]; }
+window_first=false
+window_ready || window_first=true
 
 # The sanitizer tree: the native tests once more, the desktop window included,
 # built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its
@@ -111,13 +120,23 @@ ninja_tree() {
 # time they leave idle. What the desktop tests run comes first: those tests
 # mostly wait, so they start while the rest still compiles.
 sanitizer_build() {
-  local t
+  local t built
   t=$(date +%s)
   ninja_tree "$asan"
-  { cmake -G Ninja -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_BUILD_DESKTOP=ON \
-      -DMORV_WEB_DIST="$dist" &&
-    nice -n 15 cmake --build "$asan" -j"$jobs" --target morv_desktop_test_programs; } >"$out/build-asan.log" 2>&1
-  local built=$?
+  asan_tree() {
+    cmake -G Ninja -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_BUILD_DESKTOP="$1" \
+      -DMORV_WEB_DIST="$dist"
+  }
+  if $window_first; then
+    # Only the libraries the desktop programs link, so that those programs
+    # follow as soon as the window's headers are in.
+    { asan_tree OFF && nice -n 15 cmake --build "$asan" -j"$jobs" --target morv_host_core morv_stand_in_codex &&
+      finished setup-desktop; } >"$out/build-asan.log" 2>&1
+    built=$?
+  fi
+  { [ "${built:-0}" -eq 0 ] && asan_tree ON &&
+    nice -n 15 cmake --build "$asan" -j"$jobs" --target morv_desktop_test_programs; } >>"$out/build-asan.log" 2>&1
+  built=$?
   echo $built >"$out/build-asan-desktop.status"
   took "sanitizer build, desktop programs" "$t"
   if [ $built -eq 0 ]; then
@@ -132,8 +151,18 @@ asan_build=$!
 
 t=$(date +%s)
 ninja_tree "$root/build"
-{ cmake -G Ninja -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_WEB_DIST="$dist" >/dev/null &&
-  cmake --build "$root/build" -j"$jobs"; } || stop "build failed"
+normal_tree() {
+  cmake -G Ninja -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_BUILD_DESKTOP="$1" \
+    -DMORV_WEB_DIST="$dist" >/dev/null
+}
+if $window_first; then
+  { normal_tree OFF && cmake --build "$root/build" -j"$jobs"; } || stop "build failed"
+  took "build without the window" "$t"
+  w=$(date +%s)
+  finished setup-desktop || setup_failed desktop
+  took "set-up for the window, waited for" "$w"
+fi
+{ normal_tree ON && cmake --build "$root/build" -j"$jobs"; } || stop "build failed"
 took "build" "$t"
 
 
