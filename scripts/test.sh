@@ -21,8 +21,17 @@ rm -f "$out"/ctest*.xml "$out"/*.log "$out"/*.status "$out"/vitest.json "$out"/e
 began=$(date +%s)
 # took <step> <start seconds>: one line of times.txt.
 took() { printf '%-34s %4d s\n' "$1" $(( $(date +%s) - $2 )) >>"$out/times.txt"; }
+# descendants <pid>: every process below it, so that a stop also ends the
+# compilers and tests that the steps beside this script started.
+descendants() {
+  local child
+  for child in $(pgrep -P "$1"); do
+    descendants "$child"
+    echo "$child"
+  done
+}
 stop() {
-  kill $(jobs -p) 2>/dev/null
+  kill $(descendants $$) 2>/dev/null
   echo "$1"
   echo
   echo "all: 0 passed, 1 failed"
@@ -129,7 +138,7 @@ sanitizer_build() {
   }
   if $window_first; then
     # Only the libraries the desktop programs link, so that those programs
-    # follow as soon as the window's headers are in.
+    # follow as soon as the window's packages are in.
     { asan_tree OFF && nice -n 15 cmake --build "$asan" -j"$jobs" --target morv_host_core morv_stand_in_codex &&
       finished setup-desktop; } >"$out/build-asan.log" 2>&1
     built=$?
