@@ -111,16 +111,17 @@ took "set-up to build, waited for" "$t"
 # Both trees are built with Ninja, which compiles a target's files while the
 # libraries it links are still being built; a tree made by another generator
 # is configured afresh.
-ninja_tree() {
+# configure <tree> <window ON|OFF> [cmake options...]
+configure() {
   grep -qs '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$1/CMakeCache.txt" || rm -rf "$1/CMakeCache.txt" "$1/CMakeFiles"
+  cmake -G Ninja -S "$root" -B "$1" -DMORV_BUILD_DESKTOP="$2" -DMORV_WEB_DIST="$dist" "${@:3}"
 }
 # While apt still installs GTK and WebKitGTK (a fresh machine spends most of
 # its set-up there), each tree is configured without the window and builds
 # what does not need it; configured again with the window, it builds only the
 # rest. Where apt had nothing to do, the trees are configured once.
-window_ready() { [ "$(cat "$out/setup-desktop.status" 2>/dev/null)" = 0 ]; }
-window_first=false
-window_ready || window_first=true
+window_first=true
+[ "$(cat "$out/setup-desktop.status" 2>/dev/null)" = 0 ] && window_first=false
 
 # The sanitizer tree: the native tests once more, the desktop window included,
 # built with AddressSanitizer and UndefinedBehaviorSanitizer in a folder of its
@@ -131,11 +132,7 @@ window_ready || window_first=true
 sanitizer_build() {
   local t built
   t=$(date +%s)
-  ninja_tree "$asan"
-  asan_tree() {
-    cmake -G Ninja -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON -DMORV_BUILD_DESKTOP="$1" \
-      -DMORV_WEB_DIST="$dist"
-  }
+  asan_tree() { configure "$asan" "$1" -DCMAKE_BUILD_TYPE=Debug -DMORV_SANITIZE=ON; }
   if $window_first; then
     # Only the libraries the desktop programs link, so that those programs
     # follow as soon as the window's packages are in.
@@ -159,11 +156,7 @@ sanitizer_build &
 asan_build=$!
 
 t=$(date +%s)
-ninja_tree "$root/build"
-normal_tree() {
-  cmake -G Ninja -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_BUILD_DESKTOP="$1" \
-    -DMORV_WEB_DIST="$dist" >/dev/null
-}
+normal_tree() { configure "$root/build" "$1" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null; }
 if $window_first; then
   { normal_tree OFF && cmake --build "$root/build" -j"$jobs"; } || stop "build failed"
   took "build without the window" "$t"
