@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,7 +28,13 @@ const std::string kEndpoint = "/api/app/update/linux/x86_64/0.1.2";
 const std::string kPackagePath = "/packages/morvelta-0.2.0";
 
 // The ELF header of this test program: what a package for this machine starts with.
-std::string own_elf_header() { return read_file("/proc/self/exe").substr(0, 64); }
+std::string own_elf_header() {
+  std::ifstream in("/proc/self/exe", std::ios::binary);
+  std::string header(64, '\0');
+  in.read(header.data(), static_cast<std::streamsize>(header.size()));
+  header.resize(static_cast<std::size_t>(in.gcount()));
+  return header;
+}
 
 // A package that reads as a program of this machine, `size` bytes long.
 std::string package_bytes(std::size_t size) {
