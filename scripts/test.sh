@@ -145,6 +145,14 @@ sanitizer_build() {
   built=$?
   echo $built >"$out/build-asan-desktop.status"
   took "sanitizer build, desktop programs" "$t"
+  # Then the GoogleTest binaries, its longest units, whose tests run while
+  # the fuzz targets compile: what is left at the end is short.
+  if [ $built -eq 0 ]; then
+    nice -n 15 cmake --build "$asan" -j"$jobs" --target morv_gtest_programs >>"$out/build-asan.log" 2>&1
+    built=$?
+  fi
+  echo $built >"$out/build-asan-gtest.status"
+  took "sanitizer build, GoogleTest binaries" "$t"
   if [ $built -eq 0 ]; then
     nice -n 15 cmake --build "$asan" -j"$jobs" >>"$out/build-asan.log" 2>&1
     built=$?
@@ -218,15 +226,37 @@ if [ $desktop_built -eq 0 ]; then
   asan_desktop=$!
 fi
 
+# The sanitized GoogleTest binaries, as soon as they are built.
+rm -rf "$asan/gtest-results"
+t=$(date +%s)
+asan_gtest=
+if finished build-asan-gtest; then
+  asan_gtest_tests() {
+    local t
+    t=$(date +%s)
+    ctest --test-dir "$asan" -L gtest -j"$jobs" --output-on-failure --timeout 300 \
+      --output-junit "$out/ctest-asan-gtest.xml" >"$out/ctest-asan-gtest.log" 2>&1
+    echo $? >"$out/ctest-asan-gtest.status"
+    took "sanitizer tests, GoogleTest binaries" "$t"
+  }
+  asan_gtest_tests &
+  asan_gtest=$!
+fi
+took "sanitizer GoogleTest binaries, waited for" "$t"
+
 t=$(date +%s)
 wait "$asan_build"
 built=$(cat "$out/build-asan.status" 2>/dev/null || echo 1)
 took "sanitizer build, waited for" "$t"
 echo "== native tests under ASan and UBSan (ctest, build-asan)"
+if [ -n "$asan_gtest" ]; then
+  wait "$asan_gtest"
+  cat "$out/ctest-asan-gtest.log"
+  count "$(cat "$out/ctest-asan-gtest.status")" junit "$out/ctest-asan-gtest.xml" "$asan/gtest-results"
+fi
 if [ "$built" -eq 0 ]; then
   t=$(date +%s)
-  rm -rf "$asan/gtest-results"
-  ctest --test-dir "$asan" -LE desktop -j"$jobs" --output-on-failure --timeout 300 --output-junit "$out/ctest-asan.xml"
+  ctest --test-dir "$asan" -LE 'desktop|gtest' -j"$jobs" --output-on-failure --timeout 300 --output-junit "$out/ctest-asan.xml"
   count $? junit "$out/ctest-asan.xml" "$asan/gtest-results"
   took "sanitizer tests" "$t"
 else
