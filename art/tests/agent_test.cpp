@@ -418,6 +418,15 @@ long status_kb(const std::string& key) {
 
 class FloodMemoryTest : public AgentRunTest, public ::testing::WithParamInterface<std::string> {};
 
+// AddressSanitizer keeps freed blocks in a quarantine instead of reusing them,
+// so there the peak grows with how long the run takes (under load, past the
+// bound), not with what the host keeps: the bound is checked without it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeakShowsWhatIsKept = false;
+#else
+constexpr bool kPeakShowsWhatIsKept = true;
+#endif
+
 // The host keeps neither stream whole: a gigabyte on either one grows its
 // peak resident size by a few megabytes at most.
 TEST_P(FloodMemoryTest, AGigabyteOnOneStreamKeepsTheHostSmall) {
@@ -431,7 +440,7 @@ TEST_P(FloodMemoryTest, AGigabyteOnOneStreamKeepsTheHostSmall) {
   auto result = generate(o);
   ASSERT_TRUE(result) << result.error();
   EXPECT_TRUE(std::holds_alternative<Generated>(result.value()));
-  EXPECT_LT(status_kb("VmHWM:") - before, 8 * 1024);
+  if (kPeakShowsWhatIsKept) EXPECT_LT(status_kb("VmHWM:") - before, 8 * 1024);
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, FloodMemoryTest, ::testing::Values("stdout", "stderr"),
