@@ -212,17 +212,19 @@ finished build-asan-desktop
 desktop_built=$?
 took "sanitizer desktop programs, waited for" "$t"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+# asan_tests <label> <step>: the sanitized tests of one label, beside this
+# script; report, output and status in $out/ctest-asan-<label>.*
+asan_tests() {
+  local t
+  t=$(date +%s)
+  ctest --test-dir "$asan" -L "$1" -j"$jobs" --output-on-failure --timeout 300 \
+    --output-junit "$out/ctest-asan-$1.xml" >"$out/ctest-asan-$1.log" 2>&1
+  echo $? >"$out/ctest-asan-$1.status"
+  took "$2" "$t"
+}
 asan_desktop=
 if [ $desktop_built -eq 0 ]; then
-  asan_desktop_tests() {
-    local t
-    t=$(date +%s)
-    ctest --test-dir "$asan" -L desktop -j"$jobs" --output-on-failure --timeout 300 \
-      --output-junit "$out/ctest-asan-desktop.xml" >"$out/ctest-asan-desktop.log" 2>&1
-    echo $? >"$out/ctest-asan-desktop.status"
-    took "sanitizer desktop tests" "$t"
-  }
-  asan_desktop_tests &
+  asan_tests desktop "sanitizer desktop tests" &
   asan_desktop=$!
 fi
 
@@ -231,15 +233,7 @@ rm -rf "$asan/gtest-results"
 t=$(date +%s)
 asan_gtest=
 if finished build-asan-gtest; then
-  asan_gtest_tests() {
-    local t
-    t=$(date +%s)
-    ctest --test-dir "$asan" -L gtest -j"$jobs" --output-on-failure --timeout 300 \
-      --output-junit "$out/ctest-asan-gtest.xml" >"$out/ctest-asan-gtest.log" 2>&1
-    echo $? >"$out/ctest-asan-gtest.status"
-    took "sanitizer tests, GoogleTest binaries" "$t"
-  }
-  asan_gtest_tests &
+  asan_tests gtest "sanitizer tests, GoogleTest binaries" &
   asan_gtest=$!
 fi
 took "sanitizer GoogleTest binaries, waited for" "$t"
