@@ -147,8 +147,8 @@ StoreResult<SqliteEventStore> SqliteEventStore::open(const std::string& path) {
   if (const int rc = sqlite3_busy_timeout(db.get(), kBusyTimeoutMs); rc != SQLITE_OK) {
     return failed(db.last_error());
   }
-  // A newer version's file is refused before WAL rewrites its header.
-  if (auto refused = schema::refuse_newer(db); !refused) return std::move(refused).error();
+  // A file the store cannot use is refused before WAL rewrites its header.
+  if (auto refused = schema::refuse_unusable(db); !refused) return std::move(refused).error();
   // The answered journal mode is not examined; only a failing statement counts.
   if (auto wal = db.exec("PRAGMA journal_mode = WAL"); !wal) return failed(wal.error());
   return init(std::move(connection).value());
@@ -177,6 +177,15 @@ StoreResult<void> SqliteEventStore::append(const std::vector<EventRecord>& batch
         return StoreError::failed(texts::kInsertFailedBefore + event.id + texts::kInsertFailedAfter +
                                   inserted.error().message);
       }
+    }
+    // Each insert counted its row, but a trigger or a conflict clause of
+    // another program may have taken it away again in the same statement or a
+    // later one; only the batch's ids still in the table count.
+    auto kept = stored_ids(db, batch);
+    if (!kept) return failed(kept.error());
+    if (kept.value().size() != batch.size()) {
+      return StoreError::failed(texts::kNotKeptBefore + std::to_string(batch.size()) + texts::kNotKeptMiddle +
+                                std::to_string(kept.value().size()) + texts::kNotKeptAfter);
     }
     if (auto committed = transaction.value().commit(); !committed) return failed(committed.error());
     return {};

@@ -11,6 +11,15 @@ inline constexpr const char* kInsertFailedAfter = " を保存できない: ";
 // An insert that did not store exactly one row: before and after the row count.
 inline constexpr const char* kInsertChangedBefore = "データベースが変えた行が ";
 inline constexpr const char* kInsertChangedAfter = " 行（1 行のはず）";
+// An append whose rows the database did not all keep: before the batch's size,
+// between it and the number kept, after it.
+inline constexpr const char* kNotKeptBefore = "追記した ";
+inline constexpr const char* kNotKeptMiddle = " 件のうちデータベースに残ったのは ";
+inline constexpr const char* kNotKeptAfter = " 件（別のプログラムのトリガーか制約が消した）。何も保存していない";
+// A file whose table differs from the store's: before and after the table's name.
+inline constexpr const char* kForeignTableBefore = "テーブル ";
+inline constexpr const char* kForeignTableAfter =
+    " の定義がこのアプリのものと違う（別のプログラムが作り直した）。このファイルには何も書き込まずに開くのをやめた";
 // The newer-database refusal: before {v}, between {v} and the supported version, after it.
 inline constexpr const char* kNewerBefore = "この版より新しいデータベース（user_version=";
 inline constexpr const char* kNewerMiddle = " > ";

@@ -5,10 +5,6 @@
 #include "store/texts.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <fstream>
 
 namespace morv {
 namespace {
@@ -16,26 +12,9 @@ namespace {
 using testing::event;
 using testing::query_text;
 using testing::raw;
+using testing::sqlite3_tool;
 using testing::TempDir;
-
-struct ToolRun {
-  bool ok;
-  std::string output;
-};
-
-// Runs a script through `sqlite3 -bail` on the file, as a user at a shell would.
-ToolRun sqlite3_tool(const TempDir& dir, const std::string& path, const std::string& sql) {
-  const std::string script = dir.file("script.sql");
-  std::ofstream(script) << sql << '\n';
-  FILE* pipe = ::popen(("sqlite3 -bail '" + path + "' < '" + script + "' 2>&1").c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("popen failed");
-  std::string output;
-  char buffer[512];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) == 127) throw std::runtime_error("no sqlite3: " + output);
-  return {WEXITSTATUS(status) == 0, output};
-}
+using testing::ToolRun;
 
 class OtherProgram : public ::testing::Test {
  protected:
