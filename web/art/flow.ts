@@ -1,6 +1,6 @@
 // The art request flow, written against the few things it needs from the
 // studio controller so it runs the same with a fake generator in tests.
-import { aiActor, type Actor, type Event, type Json } from '../events';
+import { aiActor, type Actor, type Event, type StudioEventInput } from '../events';
 import { paper, type Language, type Work } from '../model';
 import { artFailureText } from './failure';
 import type { ImageGenerator } from './generator';
@@ -25,13 +25,9 @@ export interface ArtFlowPorts {
   /** Merges the returned keys into the state as it is now. */
   change(fn: (state: ArtFlowState) => Partial<ArtFlowState>): void;
   /** Appends one event; gives it, or null after showing the error line. */
-  record(input: {
-    readonly workId: string;
-    readonly context: string;
-    readonly type: string;
-    readonly actor: Actor;
-    readonly payload: Json;
-  }): Promise<Event | null>;
+  record(
+    input: StudioEventInput<'art_refused' | 'art_generated'> & { readonly workId: string; readonly actor: Actor },
+  ): Promise<Event | null>;
   post(message: { readonly me: false; readonly model?: string; readonly text: string; readonly stage: ArtStage }): void;
   /** Shows one error line. */
   fail(text: string): void;

@@ -4,6 +4,7 @@
 //   uuidV7 (builder), isUuidV7 (test), idOf (id kind check), factory (id/time source),
 //   makeEvent (event factory), eventOrder, validateEvent, checkBatch, isIsoUtc (time check),
 //   splitStats (split statistics fold), humanPercent and humanShareText (the header's human share).
+//   STUDIO_EVENT_CONTEXTS and StudioEvents (the catalogue of the events the studio writes).
 export { authorActor, aiActor, actorKey, actorFromKey, isActor, type Actor } from './actor';
 export { uuidV7, isUuidV7, idOf, type IdKind } from './uuid';
 export {
@@ -18,6 +19,12 @@ export {
   type IdTimeSource,
   type Json,
 } from './event';
+export {
+  STUDIO_EVENT_CONTEXTS,
+  type StudioEventInput,
+  type StudioEvents,
+  type StudioEventType,
+} from './catalogue';
 export { InvalidEventError, DuplicateEventError } from './errors';
 export { validateEvent, checkBatch, showValue } from './validate';
 export { isIsoUtc } from './time';

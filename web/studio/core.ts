@@ -1,19 +1,17 @@
 // What every action of the controller shares: the state, the one way to
 // change it, `record`, `post` and the error line.
-import { makeEvent, splitStats, type Actor, type Event, type Json } from '../events';
+import { makeEvent, splitStats, type Actor, type Event, type StudioEventInput, type StudioEventType } from '../events';
 import type { KitStore } from '../kit';
 import { uiFormat } from '../text';
 import type { NewMessage, StudioDeps, StudioState } from './types';
 
-export interface RecordInput {
-  readonly context: string;
-  readonly type: string;
+/** One catalogued event: a type the catalogue lacks, or the wrong context or payload for it, fails the type check. */
+export type RecordInput<T extends StudioEventType = StudioEventType> = StudioEventInput<T> & {
   readonly actor: Actor;
-  readonly payload: Json;
   readonly causationId?: string;
   /** Defaults to the work shown when `record` is called. */
   readonly workId?: string;
-}
+};
 
 export interface StudioCore {
   readonly deps: StudioDeps;
@@ -22,7 +20,7 @@ export interface StudioCore {
   /** Merges the named keys into the state as it is now. */
   change(fn: (state: StudioState) => Partial<StudioState>): void;
   /** Appends one event; gives it, or null after showing the error line. */
-  record(input: RecordInput): Promise<Event | null>;
+  record<T extends StudioEventType>(input: RecordInput<T>): Promise<Event | null>;
   post(message: NewMessage): void;
   fail(text: string): void;
   /** Counts work switches, so a late answer can tell it is stale. */
@@ -61,7 +59,7 @@ export function createCore(deps: StudioDeps, state: KitStore<StudioState>): Stud
     });
   const fail = (text: string) => change(() => ({ error: text }));
 
-  async function record(input: RecordInput): Promise<Event | null> {
+  async function record<T extends StudioEventType>(input: RecordInput<T>): Promise<Event | null> {
     try {
       const event = makeEvent(deps.factory, {
         workId: input.workId ?? state.getState().nemu.id,

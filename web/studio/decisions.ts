@@ -1,5 +1,5 @@
 // The author's decision on a flag: fix it, or knowingly allow it with a reason.
-import { authorActor, type Json } from '../events';
+import { authorActor, type StudioEventInput } from '../events';
 import { issuePanels, type Issue } from '../check';
 import type { StudioCore } from './core';
 import { line } from './lines';
@@ -10,14 +10,18 @@ export function issueKey(pageNo: number, issue: Issue): string {
   return `${pageNo}:${issue.code}:${issuePanels(issue).join(',')}`;
 }
 
-export function decisionPayload(pageNo: number, issue: Issue, decision: Decision, reason?: string): Json {
+/** The decision's event: `issue_accepted`, or `issue_dismissed` with the reason ("" when none). */
+export function decisionEvent(
+  pageNo: number,
+  issue: Issue,
+  decision: Decision,
+  reason?: string,
+): StudioEventInput<'issue_accepted' | 'issue_dismissed'> {
   const panels = issuePanels(issue);
-  return {
-    pageNo,
-    code: issue.code,
-    ...(panels.length > 0 ? { panels } : {}),
-    ...(decision === 'accepted' ? {} : { why: reason ?? '' }),
-  };
+  const payload = { pageNo, code: issue.code, ...(panels.length > 0 ? { panels } : {}) };
+  return decision === 'accepted'
+    ? { context: 'check', type: 'issue_accepted', payload }
+    : { context: 'check', type: 'issue_dismissed', payload: { ...payload, why: reason ?? '' } };
 }
 
 export function createDecisions(core: StudioCore) {
@@ -37,12 +41,7 @@ export function createDecisions(core: StudioCore) {
     if (Object.hasOwn(state.decided, key) || inFlight.has(guard)) return;
     inFlight.add(guard);
     try {
-      const event = await core.record({
-        context: 'check',
-        type: decision === 'accepted' ? 'issue_accepted' : 'issue_dismissed',
-        actor: authorActor,
-        payload: decisionPayload(pageNo, issue, decision, reason),
-      });
+      const event = await core.record({ actor: authorActor, ...decisionEvent(pageNo, issue, decision, reason) });
       if (!event) return;
       core.change((s) => (s.nemu.id === event.workId ? { decided: { ...s.decided, [key]: decision } } : {}));
       core.post({

@@ -1,5 +1,5 @@
 // Letter edits: found, applied, recorded, and only then shown.
-import { authorActor, type Json } from '../events';
+import { authorActor, type StudioEventInput } from '../events';
 import { checkWork } from '../check';
 import type { Balloon, Sfx } from '../model';
 import { applyLetterEdit, findLetter, type LetterEdit, type LetterRef } from '../lettering';
@@ -11,23 +11,25 @@ export function letterEvent(
   ref: LetterRef,
   before: Balloon | Sfx,
   edit: LetterEdit,
-): { type: string; payload: Json } {
+): StudioEventInput<'letter_placed' | 'speech_written' | 'balloon_type_changed' | 'tail_aimed'> {
   const where = { pageNo: ref.pageNo, label: ref.label, index: ref.index };
   switch (edit.kind) {
     case 'place':
       return {
+        context: 'lettering',
         type: 'letter_placed',
         payload: { ...where, kind: ref.kind, from: [before.at[0], before.at[1]], to: [edit.at[0], edit.at[1]] },
       };
     case 'text':
-      return { type: 'speech_written', payload: { ...where, text: edit.text } };
+      return { context: 'lettering', type: 'speech_written', payload: { ...where, text: edit.text } };
     case 'type':
       return {
+        context: 'lettering',
         type: 'balloon_type_changed',
         payload: { ...where, from: (before as Balloon).type ?? null, to: edit.type },
       };
     case 'tail':
-      return { type: 'tail_aimed', payload: { ...where, to: edit.tail } };
+      return { context: 'lettering', type: 'tail_aimed', payload: { ...where, to: edit.tail } };
   }
 }
 
@@ -46,7 +48,7 @@ async function changeOnce(core: StudioCore, ref: LetterRef, edit: LetterEdit, sh
     core.fail(messageOf(refusal));
     return;
   }
-  const event = await core.record({ context: 'lettering', actor: authorActor, ...letterEvent(ref, before, edit) });
+  const event = await core.record({ actor: authorActor, ...letterEvent(ref, before, edit) });
   // A switch of works meanwhile makes this edit belong to a work no longer shown.
   if (!event || core.showing() !== showing) return;
   core.change(() => ({ nemu: edited, report: checkWork(edited) }));
