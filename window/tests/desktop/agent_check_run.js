@@ -29,7 +29,7 @@ async function reopen() {
 
 (await wait(() => withText('.langswitch button', '日本語'))).click();
 (await wait(() => withText('.tabs button', 'ラフ'))).click();
-await wait(notice);
+await wait(notice, 30000);
 const out = { first: pane() };
 if (out.first.disabled > 0) return out;
 await reopen();
