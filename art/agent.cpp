@@ -134,6 +134,12 @@ Result<GenerateOutcome, std::string> generate(const GenerateOptions& options) {
   return GenerateOutcome{NotGenerated{diagnosis.kind, diagnosis.said, diagnosis.limit_percent}};
 }
 
-bool available() { return exits_cleanly(kAgentProgram, {"--version"}, kProbeTimeLimit); }
+Availability available() {
+  const ProcessSpec probe{kAgentProgram, {"--version"}, ".", own_environment(), kProbeTimeLimit, 0};
+  const auto end = run_piped(probe, {});
+  if (!end || !end.value().started) return Availability::no;
+  if (end.value().timed_out) return Availability::silent;
+  return end.value().failed ? Availability::no : Availability::yes;
+}
 
 }  // namespace morv::art

@@ -29,7 +29,7 @@ struct GenerateOptions {
 
 inline constexpr const char* kAgentProgram = "codex";
 
-// How long `codex --version` may take before the agent counts as unavailable.
+// How long `codex --version` may take before it counts as no answer.
 inline constexpr std::chrono::milliseconds kProbeTimeLimit = std::chrono::seconds(5);
 
 // Options that could turn into something other than what was asked (a model
@@ -49,8 +49,12 @@ std::vector<std::string> own_environment();
 // outcome; the failure text is an error of our own file or process handling.
 Result<GenerateOutcome, std::string> generate(const GenerateOptions& options);
 
-// True when `codex --version` starts and exits with status 0 within
-// kProbeTimeLimit; past it, it is ended as a run is.
-bool available();
+enum class Availability {
+  yes,     // `codex --version` exited with status 0
+  no,      // it could not be started, or exited otherwise
+  silent,  // it was still running at kProbeTimeLimit and was ended as a run is: no answer yet
+};
+
+Availability available();
 
 }  // namespace morv::art

@@ -217,13 +217,4 @@ Result<ProcessEnd, std::string> run_piped(const ProcessSpec& launch, std::string
   return done;
 }
 
-bool exits_cleanly(const std::string& program, const std::vector<std::string>& args,
-                   std::chrono::milliseconds time_limit) {
-  std::vector<std::string> env;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) env.emplace_back(*entry);
-  const ProcessSpec probe{program, args, ".", std::move(env), time_limit, 0};
-  const auto end = run_piped(probe, {});
-  return end && end.value().started && !end.value().failed;
-}
-
 }  // namespace morv::art

@@ -39,10 +39,4 @@ struct ProcessEnd {
 // started outlives the call.
 Result<ProcessEnd, std::string> run_piped(const ProcessSpec& launch, std::string_view input);
 
-// Runs `program` with `args` and an empty input, its output dropped, with the
-// program's own environment; true when it started and exited with status 0
-// within `time_limit`.
-bool exits_cleanly(const std::string& program, const std::vector<std::string>& args,
-                   std::chrono::milliseconds time_limit);
-
 }  // namespace morv::art

@@ -115,7 +115,8 @@ void art_available(std::string_view, const Args&, CommandContext& context, Respo
       []() -> Result<Json, Failure> {
         try {
           auto answer = commands::art_available();
-          return answer.ok() && answer.value().is_boolean() ? answer.value() : Json(false);
+          const bool told = answer.ok() && (answer.value().is_boolean() || answer.value().is_null());
+          return told ? answer.value() : Json(false);
         } catch (...) {
           return Json(false);
         }

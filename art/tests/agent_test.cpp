@@ -162,7 +162,7 @@ TEST_F(AgentRunTest, NoAgentOnThePathIsUnavailable) {
   EXPECT_EQ(f.kind, "unavailable");
   EXPECT_EQ(f.said, "");
   EXPECT_EQ(f.limit_percent, std::nullopt);
-  EXPECT_FALSE(available());
+  EXPECT_EQ(available(), Availability::no);
 }
 
 // A relative PATH entry means the host's folder, not the agent's work folder
@@ -172,10 +172,10 @@ TEST_F(AgentRunTest, ARelativePathEntryFindsTheAgentFromTheHostsFolder) {
   const auto before = std::filesystem::current_path();
   std::filesystem::current_path(testing::stand_in_dir().parent_path());
   ScopedEnv path("PATH", testing::stand_in_dir().filename().string());
-  const bool found = available();
+  const Availability found = available();
   const auto result = generate(o);
   std::filesystem::current_path(before);
-  EXPECT_TRUE(found);
+  EXPECT_EQ(found, Availability::yes);
   ASSERT_TRUE(result) << result.error();
   EXPECT_FALSE(std::holds_alternative<NotGenerated>(result.value()));
 }
@@ -456,7 +456,7 @@ TEST_P(DescriptorTest, TheAgentGetsOnlyItsThreeStandardStreams) {
   auto o = options("list-fds");
   const bool probe = GetParam() == "probe";
   if (probe) {
-    EXPECT_TRUE(available());
+    EXPECT_EQ(available(), Availability::yes);
   } else {
     auto result = generate(o);
     ASSERT_TRUE(result) << result.error();
@@ -469,12 +469,13 @@ TEST_P(DescriptorTest, TheAgentGetsOnlyItsThreeStandardStreams) {
 INSTANTIATE_TEST_SUITE_P(Starts, DescriptorTest, ::testing::Values("run", "probe"),
                          [](const ::testing::TestParamInfo<std::string>& c) { return c.param; });
 
-// A `codex --version` that never returns counts as unavailable within
-// seconds, and nothing of it is left.
-TEST_F(AgentRunTest, AProbeThatNeverReturnsIsUnavailableSoon) {
+// A `codex --version` that never returns is no answer within seconds, and
+// nothing of it is left.
+TEST_F(AgentRunTest, AProbeThatNeverReturnsIsSilentSoon) {
   options("version-hangs");
   const auto begun = std::chrono::steady_clock::now();
-  EXPECT_FALSE(answered_within(std::chrono::seconds(20), dump.path() / "pids", [] { return available(); }));
+  EXPECT_EQ(answered_within(std::chrono::seconds(20), dump.path() / "pids", [] { return available(); }),
+            Availability::silent);
   EXPECT_LT(std::chrono::steady_clock::now() - begun, kProbeTimeLimit + std::chrono::seconds(4));
   const auto pids = listed_pids(dump.path() / "pids");
   ASSERT_EQ(pids.size(), 1u);
@@ -487,10 +488,10 @@ TEST_F(AgentRunTest, AProbeThatNeverReturnsIsUnavailableSoon) {
 TEST(Available, ProbeKeepsTheEnvironmentAndReadsTheExitStatus) {
   {
     ScopedEnv s("MORV_CODEX_SCENARIO", "version-needs-keys");
-    EXPECT_TRUE(available());  // the probe gets both keys unchanged
+    EXPECT_EQ(available(), Availability::yes);  // the probe gets both keys unchanged
   }
   ScopedEnv s("MORV_CODEX_SCENARIO", "version-fails");
-  EXPECT_FALSE(available());
+  EXPECT_EQ(available(), Availability::no);
 }
 
 }  // namespace

@@ -397,6 +397,14 @@ int main(int argc, char** argv) {
       if (const char* dir = std::getenv("MORV_CODEX_DUMP")) std::ofstream(fs::path(dir) / "pids") << ::getpid() << '\n';
       for (;;) ::pause();
     }
+    if (scenario == "version-late-once") {  // the first start takes 8 s, later ones answer at once
+      const char* dir = std::getenv("MORV_CODEX_DUMP");
+      if (!dir) usage("version-late-once keeps its starts in MORV_CODEX_DUMP");
+      const fs::path starts = fs::path(dir) / "version-starts";
+      const bool first = !fs::exists(starts);
+      std::ofstream(starts, std::ios::app) << ::getpid() << '\n';
+      if (first) ::sleep(8);
+    }
     if (scenario == "list-fds") list_descriptors("version-fds");
     if (scenario == "version-needs-keys" && !(std::getenv("OPENAI_API_KEY") && std::getenv("CODEX_API_KEY"))) return 1;
     std::cout << "codex-cli 0.0.0 (stand-in)\n";

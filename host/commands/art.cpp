@@ -46,6 +46,13 @@ Result<Json, Failure> art_read(const std::string& sha256, const ArtPaths& paths)
   return Json("data:image/png;base64," + art::base64_encode(*bytes));
 }
 
-Result<Json, Failure> art_available() { return Json(art::available()); }
+Result<Json, Failure> art_available() {
+  switch (art::available()) {
+    case art::Availability::yes: return Json(true);
+    case art::Availability::no: return Json(false);
+    case art::Availability::silent: break;
+  }
+  return Json(nullptr);
+}
 
 }  // namespace morv::commands

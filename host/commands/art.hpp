@@ -20,6 +20,8 @@ struct GenerateArgs {
 
 Result<JsonText, Failure> art_generate(const GenerateArgs& args, const ArtPaths& paths);
 Result<Json, Failure> art_read(const std::string& sha256, const ArtPaths& paths);
+// True or false as the agent's probe says; null when it did not answer in
+// time, which is no answer: the interface asks again later.
 Result<Json, Failure> art_available();
 
 }  // namespace morv::commands

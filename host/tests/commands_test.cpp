@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -198,6 +199,18 @@ TEST_F(ArtCommandsTest, AvailableFollowsTheProbe) {
   const auto answer = art_generate(request("image-result"), paths);
   ASSERT_TRUE(answer);
   EXPECT_EQ(Json::parse(answer.value().text), failed("unavailable", ""));
+}
+
+// A probe that runs out of time is no answer: null, so that the studio asks
+// again, and the next probe answers.
+TEST_F(ArtCommandsTest, AvailableIsNullWhenTheProbeRunsOutOfTime) {
+  ScopedEnv late("MORV_CODEX_SCENARIO", "version-late-once");
+  const auto first = art_available();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first.value(), nullptr);
+  EXPECT_EQ(art_available().value(), true);
+  const std::string starts = art::testing::read_file(dump.path() / "version-starts");
+  EXPECT_EQ(std::count(starts.begin(), starts.end(), '\n'), 2);
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ TEST_P(Escape, DecodesOneEscape) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Escape,
     ::testing::Values(EscapeCase{"newline", "n rest", "\n", 1}, EscapeCase{"solidus", "/", "/", 1},
-                      EscapeCase{"quote", "\"", "\"", 1},
+                      EscapeCase{"quote", "\"", "\"", 1}, EscapeCase{"backspace", "b", "\b", 1},
+                      EscapeCase{"form_feed", "f", "\f", 1}, EscapeCase{"carriage_return", "r", "\r", 1},
+                      EscapeCase{"tab", "t", "\t", 1}, EscapeCase{"backslash", "\\", "\\", 1},
                       EscapeCase{"bmp", "u898Bz", "\xE8\xA6\x8B", 5},
                       EscapeCase{"upper_hex", "u00E9", "\xC3\xA9", 5},
                       EscapeCase{"surrogate_pair", "uD83D\\uDE00", "\xF0\x9F\x98\x80", 11},

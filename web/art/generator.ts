@@ -31,5 +31,6 @@ export interface ImageGenerator {
   generate(request: ArtGenerationRequest): Promise<ArtResult>;
   /** The stored image as an image source text, or null when there is none. */
   read(sha256: string): Promise<string | null>;
-  available(): Promise<boolean>;
+  /** Whether art can be made here; null when the agent did not answer in time, which is no answer yet. */
+  available(): Promise<boolean | null>;
 }

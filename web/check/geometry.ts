@@ -1,6 +1,7 @@
 // Measures of panel polygons in page fractions of the trim; lengths in
 // millimetres are x differences × W and y differences × H.
 import type { Point, Polygon } from '../model';
+import { SLANT_DEG } from './thresholds';
 
 export interface Trim {
   readonly W: number;
@@ -89,16 +90,13 @@ export function deviations(poly: Polygon, trim: Trim): number[] {
   return out;
 }
 
-/** An edge this many degrees off the page axes makes its panel deformed. */
-const DEFORM_DEG = 5;
-
 /** Panels with at least one deformed edge, from each panel's deviations. */
 export function deformedCount(perPanel: readonly (readonly number[])[]): number {
-  return perPanel.filter((devs) => devs.some((d) => d >= DEFORM_DEG)).length;
+  return perPanel.filter((devs) => devs.some((d) => d >= SLANT_DEG)).length;
 }
 
 export function isUprightQuad(poly: Polygon, trim: Trim): boolean {
-  return poly.length === 4 && deviations(poly, trim).every((d) => d < DEFORM_DEG);
+  return poly.length === 4 && deviations(poly, trim).every((d) => d < SLANT_DEG);
 }
 
 export function polygonArea(poly: Polygon): number {

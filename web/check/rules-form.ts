@@ -7,7 +7,7 @@ import type { PageIssue } from './issues';
 import type { Measured } from './measure';
 import { readRect } from './rules-composition';
 import { isSharedEdge } from './shared-edge';
-import { MIN_AREA_RATIO } from './thresholds';
+import { MIN_AREA_RATIO, SLANT_DEG } from './thresholds';
 
 export function tiltNotShared(m: Measured): PageIssue[] {
   const tilts: Array<{ panel: string; tilt: number }> = [];
@@ -15,7 +15,7 @@ export function tiltNotShared(m: Measured): PageIssue[] {
     const others = m.panels.filter((_, o) => o !== k).map((o) => o.poly);
     for (const [a, b] of edges(p.poly)) {
       const tilt = edgeDeviation(a, b, m.trim);
-      if (tilt >= 5 && !isSharedEdge(a, b, others, m.trim)) {
+      if (tilt >= SLANT_DEG && !isSharedEdge(a, b, others, m.trim)) {
         tilts.push({ panel: p.label, tilt });
         break;
       }
@@ -101,12 +101,13 @@ export function junctionCrowded(m: Measured): PageIssue[] {
   return [];
 }
 
-/** A mostly horizontal edge, compared in millimetres, that slants 5° or more. */
+/** A mostly horizontal edge, compared in millimetres, that slants. */
 export function tierBorderTilted(m: Measured): PageIssue[] {
   const { W, H } = m.trim;
   const tilted = m.panels.some((p) =>
     edges(p.poly).some(
-      ([a, b]) => Math.abs((b[0] - a[0]) * W) > Math.abs((b[1] - a[1]) * H) && edgeDeviation(a, b, m.trim) >= 5,
+      ([a, b]) =>
+        Math.abs((b[0] - a[0]) * W) > Math.abs((b[1] - a[1]) * H) && edgeDeviation(a, b, m.trim) >= SLANT_DEG,
     ),
   );
   return tilted ? [{ code: 'tier-border-tilted' }] : [];

@@ -12,9 +12,10 @@ import {
   panelHeight,
   stackingOrder,
 } from './rules-composition';
-import { areaRatioFlat, readingOrderBack } from './rules-form';
+import { areaRatioFlat, readingOrderBack, tierBorderTilted, tiltNotShared } from './rules-form';
 import { metricsOf } from './check-page';
-import { panel } from '../testing/check';
+import { deviations, edgeDeviation, isUprightQuad, type Trim } from './geometry';
+import { codes, panel } from '../testing/check';
 
 const NO_RUNS = { runs: [], inRun: new Set<number>(), nextToRun: new Set<number>() };
 const measured = (over: Partial<Measured>) => ({ runs: NO_RUNS, ...over }) as Measured;
@@ -127,6 +128,39 @@ describe('every page limit at and beside it', () => {
     ['a step up of 0.0401', readingOrderBack, stepTo(0.2, 0.4599), ['reading-order-back']],
   ])('%s', (_name, rule, m, want) => {
     expect(rule(m).map((i) => i.code)).toEqual(want);
+  });
+});
+
+// On a trim of 1 mm by 1 mm an edge from (1, 0) to (0, tan θ) is θ off the axes
+// with no rounding of the page's size in between.
+const UNIT: Trim = { W: 1, H: 1 };
+const slanted = (deg: number) => [
+  [1, 0] as const,
+  [0, Math.tan((deg * Math.PI) / 180)] as const,
+  [0, 1] as const,
+  [1, 1] as const,
+];
+
+describe('the slant limit: 5° off the axes counts, less does not', () => {
+  it('the fixture of 5° is exactly 5°', () => {
+    const [a, b] = slanted(5);
+    expect(edgeDeviation(a, b, UNIT)).toBe(5);
+  });
+
+  it.each([
+    [4.99, false],
+    [5, true],
+    [5.01, true],
+  ])('an edge %f° off: slant %s in every rule that reads it', (deg, slant) => {
+    const poly = slanted(deg);
+    expect(edgeDeviation(poly[0], poly[1], UNIT)).toBeCloseTo(deg, 9);
+    const alone = measured({ trim: UNIT, panels: [panel('p1-1', poly)] });
+    expect(codes(tiltNotShared(alone))).toEqual(slant ? ['tilt-not-shared'] : []);
+    expect(codes(tierBorderTilted(alone))).toEqual(slant ? ['tier-border-tilted'] : []);
+    const four = measured({ deviations: Array.from({ length: 4 }, () => deviations(poly, UNIT)) });
+    expect(codes(deformCount(four))).toEqual(slant ? ['deform-too-many'] : []);
+    // only an upright panel may join a run of squares
+    expect(isUprightQuad(poly, UNIT)).toBe(!slant);
   });
 });
 

@@ -2,6 +2,7 @@
 // where a decision becomes an event. Views subscribe to `state` and call actions.
 import type { Work } from '../model';
 import { createArt } from './art';
+import { createAvailability } from './availability';
 import { exportPress } from './press';
 import { createCore, messageOf, type StudioCore } from './core';
 import { createTake, say } from './chat';
@@ -45,11 +46,13 @@ export function createStudio(deps: StudioDeps): StudioController {
   const changeLetter = createLettering(core);
   const { take, busy } = createTake(core);
   const art = createArt(core);
+  const availability = createAvailability(core);
+  const checkArt = guarded(core, availability.checkAgain);
   const set = guardedSync(core, undefined, core.change);
 
   return {
     state,
-    init: guarded(core, () => init(core)),
+    init: guarded(core, () => init(core, availability.check)),
     selectWork: guarded(core, (workId: string) => selectWork(core, works, workId)),
     selectStage: (stage) => set(() => ({ stage })),
     setLang: guardedSync(core, undefined, (lang) => setLang(core, lang, busy)),
@@ -62,7 +65,12 @@ export function createStudio(deps: StudioDeps): StudioController {
     selectLetter: (letter) => set(() => ({ letter })),
     changeLetter: guarded(core, changeLetter),
     promptFor: guardedSync(core, null, art.promptFor),
-    requestArt: guarded(core, art.requestArt),
+    checkArt,
+    requestArt: guarded(core, async (label: string, rough: boolean) => {
+      // Not waited for: a slow agent may still draw, and the run says how it went.
+      void checkArt();
+      await art.requestArt(label, rough);
+    }),
     exportPress: guarded(core, () => exportPress(core)),
     setTwoPage: guardedSync(core, undefined, (twoPage: boolean) => setTwoPage(core, twoPage)),
     setReaderTheme: (readerTheme) => set(() => ({ readerTheme })),

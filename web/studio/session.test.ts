@@ -11,12 +11,12 @@ describe('studio state', () => {
     const { s } = harness();
     expect(Object.keys(s())).toEqual([
       'runtime', 'lang', 'storePath', 'nemu', 'report', 'decided', 'letter', 'queue', 'art', 'artUrls',
-      'artAvailable', 'stage', 'spread', 'twoPage', 'panel', 'spot', 'chat', 'reader', 'readerTheme', 'toc',
+      'artAvailable', 'artSilent', 'stage', 'spread', 'twoPage', 'panel', 'spot', 'chat', 'reader', 'readerTheme', 'toc',
       'messages', 'events', 'split', 'error',
     ]);
     expect(s()).toMatchObject({
       runtime: 'browser', lang: 'ja', storePath: null, decided: {}, letter: null, queue: [], art: {},
-      artUrls: {}, artAvailable: null, stage: 'layout', spread: 0, twoPage: true, panel: null, spot: null,
+      artUrls: {}, artAvailable: null, artSilent: false, stage: 'layout', spread: 0, twoPage: true, panel: null, spot: null,
       chat: true, reader: false, readerTheme: 'white', toc: false, events: [], split: { user: 0, ai: 0, total: 0, userRatio: 0 }, error: null,
     });
     expect(s().nemu.id).toBe(WORK_A);

@@ -18,7 +18,8 @@ async function loadShown(core: StudioCore, workId: string): Promise<unknown> {
   }
 }
 
-export async function init(core: StudioCore): Promise<void> {
+/** `checkArt` asks whether art can be made here and keeps the answer. */
+export async function init(core: StudioCore, checkArt: () => Promise<void>): Promise<void> {
   const readPath = core.deps.storePath;
   const [loadFailure, path] = await Promise.all([
     loadShown(core, core.get().nemu.id),
@@ -34,8 +35,7 @@ export async function init(core: StudioCore): Promise<void> {
   const first = loadFailure ?? path.failure;
   if (first !== undefined) core.fail(uiFormat('loadFailedWith', { why: messageOf(first) }, core.get().lang));
   try {
-    const available = await core.deps.imageGen.available();
-    core.change(() => ({ artAvailable: available === true }));
+    await checkArt();
   } catch (failure) {
     if (first === undefined) core.fail(uiFormat('loadFailedWith', { why: messageOf(failure) }, core.get().lang));
   }

@@ -53,6 +53,7 @@ export function initialState(
     art: {},
     artUrls: {},
     artAvailable: null,
+    artSilent: false,
     stage: OPENING_STAGE,
     spread: 0,
     twoPage: true,

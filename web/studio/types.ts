@@ -49,7 +49,10 @@ export interface StudioState {
   readonly art: Readonly<Record<string, string>>;
   /** sha256 → image source text. */
   readonly artUrls: Readonly<Record<string, string>>;
+  /** Null until the agent has answered: before the first check, and while it does not answer in time. */
   readonly artAvailable: boolean | null;
+  /** The last check of the agent ran out of time; it is asked again (`checkArt`). */
+  readonly artSilent: boolean;
   readonly stage: StageId;
   readonly spread: number;
   readonly twoPage: boolean;
@@ -94,6 +97,9 @@ export interface StudioActions {
   selectLetter(ref: LetterRef | null): void;
   changeLetter(ref: LetterRef, edit: LetterEdit): Promise<void>;
   promptFor(label: string, rough: boolean): string | null;
+  /** Checks the agent again when the last check ran out of time, at most every few seconds. */
+  checkArt(): Promise<void>;
+  /** Asks for a panel's art; checks the agent again as `checkArt` does. */
   requestArt(label: string, rough: boolean): Promise<void>;
   exportPress(): Promise<void>;
   setTwoPage(twoPage: boolean): void;

@@ -103,7 +103,7 @@ export class HeldStore implements EventStore {
 export class HeldImageGen implements ImageGenerator {
   readonly generates: HeldCall<ArtGenerationRequest, ArtResult>[] = [];
   urls = new Map<string, string>();
-  isAvailable: () => Promise<boolean> = async () => true;
+  isAvailable: () => Promise<boolean | null> = async () => true;
 
   generate(request: ArtGenerationRequest): Promise<ArtResult> {
     return hold(this.generates, request, () => Promise.reject(new Error('no outcome given')));
@@ -111,7 +111,7 @@ export class HeldImageGen implements ImageGenerator {
   async read(sha256: string): Promise<string | null> {
     return this.urls.get(sha256) ?? null;
   }
-  available(): Promise<boolean> {
+  available(): Promise<boolean | null> {
     return this.isAvailable();
   }
 }

@@ -1,12 +1,13 @@
 import { describe, expect, it } from 'vitest';
+import { parseInline } from './inline';
 import { UI_STRINGS } from './strings';
 
 const entries = Object.entries(UI_STRINGS);
 const placeholders = (text: string) => [...text.matchAll(/\{(\w+)\}/g)].map((m) => m[1]).sort();
 
 describe('string table', () => {
-  it('has 128 camel-case keys', () => {
-    expect(entries).toHaveLength(128);
+  it('has 130 camel-case keys', () => {
+    expect(entries).toHaveLength(130);
     for (const [key] of entries) expect(key).toMatch(/^[a-z][a-zA-Z]*$/);
   });
 
@@ -20,6 +21,15 @@ describe('string table', () => {
     for (const text of [pair.ja, pair.en]) {
       expect((text.match(/\*\*/g) ?? []).length % 2).toBe(0);
       expect((text.match(/`/g) ?? []).length % 2).toBe(0);
+    }
+  });
+});
+
+describe('inline runs', () => {
+  // The runs do not nest: a mark inside another run would be drawn as it stands.
+  it.each(entries)('%s nests no run in another', (_key, pair) => {
+    for (const text of [pair.ja, pair.en]) {
+      for (const run of parseInline(text)) if (run.kind !== 'plain') expect(run.text).not.toMatch(/`|\*\*/);
     }
   });
 });

@@ -80,6 +80,8 @@ export const UI_STRINGS = {
   judgeStructureFirst: { ja: "**構成を先に判断してから絵を見てください。** 絵が詳しいとページが「できている」ように見えて、弱いコマ割りを通してしまいます。", en: "**Judge the structure first, then look at the art.** Detailed art makes a page look finished and lets a weak layout through." },
   thisPageHasFlags: { ja: "**このページには指摘が {count}件あります。**", en: "**This page has {count} flags.**" },
   artCannotRunHere: { ja: "**この窓では絵を作れません。** 絵は**この端末の Codex CLI** で作ります（鍵を預からないための形）。アプリ（`bash scripts/start.sh`）から開くと使えます。", en: "**Art cannot be made in this window.** It runs on **the Codex CLI on this machine** (so no keys are held). Open the app (`bash scripts/start.sh`) to use it." },
+  artAgentMissing: { ja: "**Codex CLI を使えません**（`codex --version` が通りませんでした）。Codex CLI を入れ、端末で `codex --version` が通ることを確かめてから、アプリを開き直してください。", en: "**The Codex CLI cannot be used** (`codex --version` did not succeed). Install it, check that `codex --version` works in a terminal, then reopen the app." },
+  artAgentSilent: { ja: "**Codex CLI が応答しません**（`codex --version` が時間内に終わりませんでした）。端末が混んでいるだけなら、少し待ってから絵を頼むと確かめ直します。", en: "**The Codex CLI is not answering** (`codex --version` did not finish in time). If the machine is only busy, wait a moment and ask for art: it checks again." },
   artBusy: { ja: "**生成中… {label}**（{kind}）。**1枚2〜3分**かかります。残り {left}件。", en: "**Generating… {label}** ({kind}). **2–3 minutes each.** {left} left." },
   artFailedRow: { ja: "▸ 取れませんでした（{kind}）。**構図を変えると通ることがあります。**", en: "▸ Nothing came back ({kind}). **Changing the composition often gets it through.**" },
   askForArt: { ja: "絵を頼む", en: "Ask for art" },

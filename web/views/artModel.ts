@@ -17,8 +17,8 @@ export interface ArtRow {
 export interface ArtPaneModel {
   readonly heading: string;
   readonly hint: string;
-  /** Art cannot run in this window (known only once it was asked). */
-  readonly cannotRun: boolean;
+  /** Why art cannot run here, or why not yet (known only once it was asked); null when nothing is in the way. */
+  readonly notice: string | null;
   readonly busy: string | null;
   /** One request at a time: every ask waits while one runs, or when art cannot run. */
   readonly askDisabled: boolean;
@@ -38,6 +38,14 @@ function imageOf(state: StudioState, label: string, rough: boolean): string | nu
   if (!Object.hasOwn(state.art, key)) return null;
   const sha = state.art[key];
   return Object.hasOwn(state.artUrls, sha) ? state.artUrls[sha] : null;
+}
+
+// The browser cannot run the agent at all; on the desktop the agent is
+// missing, or has not answered yet.
+function noticeOf(state: StudioState): string | null {
+  if (state.runtime === 'browser') return state.artAvailable === false ? uiText('artCannotRunHere', state.lang) : null;
+  if (state.artAvailable === false) return uiText('artAgentMissing', state.lang);
+  return state.artSilent ? uiText('artAgentSilent', state.lang) : null;
 }
 
 /** Null when the work has no page to show. */
@@ -62,7 +70,7 @@ export function artPaneModel(state: StudioState, rough: boolean): ArtPaneModel |
     hint:
       uiText('judgeStructureFirst', lang) +
       (issues > 0 ? ` ${uiFormat('thisPageHasFlags', { count: issues }, lang)}` : ''),
-    cannotRun: state.artAvailable === false,
+    notice: noticeOf(state),
     busy: running
       ? uiFormat('artBusy', { label: running.label, kind: kindText(running.rough, lang), left: activeCount(queue) }, lang)
       : null,

@@ -47,10 +47,13 @@ describe('IpcImageGenerator', () => {
     expect(bridge.calls).toEqual([['morv_art_read', { sha256: SHA }]]);
   });
 
-  it.each<[unknown, boolean]>([
+  it.each<[unknown, boolean | null]>([
     [true, true],
     [false, false],
+    // the probe ran out of time: no answer yet
+    [null, null],
     ['true', false],
+    [undefined, false],
   ])('takes availability %j as %s', async (answer, available) => {
     const bridge = fakeBridge(() => answer);
     expect(await new IpcImageGenerator(bridge).available()).toBe(available);

@@ -57,8 +57,9 @@ export class IpcImageGenerator implements ImageGenerator {
     return typeof value === 'string' ? value : null;
   }
 
-  async available(): Promise<boolean> {
-    return (await invoke(this.bridge, COMMANDS.artAvailable)) === true;
+  async available(): Promise<boolean | null> {
+    const answer = await invoke(this.bridge, COMMANDS.artAvailable);
+    return answer === null ? null : answer === true;
   }
 }
 

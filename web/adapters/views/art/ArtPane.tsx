@@ -1,7 +1,6 @@
 // The rough or final art of the page on view: per panel the image, the last
 // failure, the ask button and the exact prompt that would be sent.
-import { useState } from 'react';
-import { uiText } from '../../../text';
+import { useEffect, useState } from 'react';
 import { InlineText } from '../InlineText';
 import type { PaneProps } from '../props';
 import { ArtCard } from './ArtCard';
@@ -13,6 +12,10 @@ export interface ArtPaneProps extends PaneProps {
 
 export function ArtPane({ state, actions, rough }: ArtPaneProps) {
   const [openPrompt, setOpenPrompt] = useState<string | null>(null);
+  // Opening the pane checks again on an agent that did not answer in time.
+  useEffect(() => {
+    void actions.checkArt();
+  }, [actions, rough]);
   const model = artPaneModel(state, rough);
   if (!model) return null;
   const { lang } = state;
@@ -22,10 +25,10 @@ export function ArtPane({ state, actions, rough }: ArtPaneProps) {
       <p className="hint">
         <InlineText text={model.hint} />
       </p>
-      {model.cannotRun && (
+      {model.notice !== null && (
         <div className="card" style={{ borderColor: 'var(--gold)' }}>
           <span className="small">
-            <InlineText text={uiText('artCannotRunHere', lang)} />
+            <InlineText text={model.notice} />
           </span>
         </div>
       )}

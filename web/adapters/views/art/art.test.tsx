@@ -1,7 +1,9 @@
 import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it, vi } from 'vitest';
 import { artKey, type ArtQueueItem } from '../../../art';
-import type { StudioActions, StudioState } from '../../../studio';
+import type { Runtime, StudioActions, StudioState } from '../../../studio';
+import { DESKTOP_START_COMMAND } from '../../../art';
+import { uiText, type UiKey } from '../../../text';
 import { harness, WORK_EMPTY } from '../../../testing/studio';
 import { buttons, textOf } from '../chat/walk.test-data';
 import { ArtCard, type ArtCardProps } from './ArtCard';
@@ -27,14 +29,30 @@ const withArt = (label: string, rough: boolean, url: string | null): Partial<Stu
 const row = (m: ReturnType<typeof artPaneModel>, label: string) => m?.rows.find((r) => r.label === label);
 
 describe('art pane model', () => {
-  it.each([
-    [null, false, false],
-    [true, false, false],
-    [false, true, true],
-  ])('artAvailable %s: cannot-run card %s, asks disabled %s', (available, cannotRun, disabled) => {
-    const m = artPaneModel(stateWith({ artAvailable: available }), true);
-    expect(m?.cannotRun).toBe(cannotRun);
-    expect(m?.askDisabled).toBe(disabled);
+  it.each<[Runtime, boolean | null, boolean, UiKey | null, boolean]>([
+    ['browser', null, false, null, false],
+    ['browser', false, false, 'artCannotRunHere', true],
+    ['desktop', null, false, null, false],
+    ['desktop', true, false, null, false],
+    ['desktop', false, false, 'artAgentMissing', true],
+    // no answer yet: the ask stays open, and pressing it checks again
+    ['desktop', null, true, 'artAgentSilent', false],
+  ])('%s, artAvailable %s, silent %s: card %s, asks disabled %s', (runtime, available, silent, card, disabled) => {
+    for (const lang of ['ja', 'en'] as const) {
+      const m = artPaneModel(stateWith({ runtime, lang, artAvailable: available, artSilent: silent }), true);
+      expect(m?.notice).toBe(card === null ? null : uiText(card, lang));
+      expect(m?.askDisabled).toBe(disabled);
+    }
+  });
+
+  it.each(['ja', 'en'] as const)('on the desktop (%s) the card names codex and never sends the author to the app', (lang) => {
+    const missing = uiText('artAgentMissing', lang);
+    const silent = uiText('artAgentSilent', lang);
+    for (const text of [missing, silent]) {
+      expect(text).toContain('`codex --version`');
+      expect(text).not.toContain(DESKTOP_START_COMMAND);
+    }
+    expect(missing).not.toBe(silent);
   });
 
   it('lists the page on view with its heading', () => {
@@ -155,6 +173,15 @@ describe('art pane', () => {
     const html = renderToStaticMarkup(<ArtPane state={stateWith({ artAvailable: false })} actions={actions} rough />);
     expect(html).toContain('border-color:var(--gold)');
     expect(html.match(/class="pill go" disabled=""/g)).toHaveLength(6);
+  });
+
+  it('on the desktop, while the agent has not answered, says so and leaves every ask open', () => {
+    const state = stateWith({ runtime: 'desktop', artAvailable: null, artSilent: true });
+    const html = renderToStaticMarkup(<ArtPane state={state} actions={actions} rough />);
+    expect(html).toContain('border-color:var(--gold)');
+    expect(html).toContain('codex');
+    expect(html).not.toContain(DESKTOP_START_COMMAND);
+    expect(html).not.toContain('disabled');
   });
 
   it('before init has answered, asks are enabled and no card warns', () => {
