@@ -25,6 +25,8 @@ export interface StudioCore {
   record(input: RecordInput): Promise<Event | null>;
   post(message: NewMessage): void;
   fail(text: string): void;
+  /** Resolves once no `record` is under way, those begun meanwhile included. */
+  recorded(): Promise<void>;
   /** Counts work switches, so a late answer can tell it is stale. */
   showing(): number;
   switched(): number;
@@ -61,7 +63,9 @@ export function createCore(deps: StudioDeps, state: KitStore<StudioState>): Stud
     });
   const fail = (text: string) => change(() => ({ error: text }));
 
-  async function record(input: RecordInput): Promise<Event | null> {
+  const underWay = new Set<Promise<Event | null>>();
+
+  async function append(input: RecordInput): Promise<Event | null> {
     try {
       const event = makeEvent(deps.factory, {
         workId: input.workId ?? state.getState().nemu.id,
@@ -92,7 +96,16 @@ export function createCore(deps: StudioDeps, state: KitStore<StudioState>): Stud
     state,
     get: () => state.getState(),
     change,
-    record,
+    // `append` never rejects here: its failure is the error line.
+    record: (input) => {
+      const appending = append(input);
+      underWay.add(appending);
+      void appending.finally(() => underWay.delete(appending));
+      return appending;
+    },
+    recorded: async () => {
+      while (underWay.size > 0) await Promise.all(underWay);
+    },
     post: (message) =>
       change((s) => ({ messages: [...s.messages, { id: deps.factory.newId(), ...message }] })),
     fail,
