@@ -32,6 +32,52 @@ void deliver_late(WebKitWebView* view, const std::string& key, double id, std::s
                                                  nullptr, nullptr, nullptr, nullptr);
 }
 
+// The page's own hook records what its fields hold and waits for its appends.
+constexpr const char* kSettle =
+    "const flush = window.__MORV_FLUSH__;\n"
+    "if (typeof flush === 'function') await flush();";
+
+// Ends once, on the page's answer or on the time limit, whichever comes first;
+// freed when both have come back.
+struct Settling {
+  std::function<void()> done;
+  guint timer = 0;
+  int holders = 2;
+
+  void end() {
+    if (!done) return;
+    auto call = std::move(done);
+    done = nullptr;
+    call();
+  }
+  void release() {
+    if (--holders == 0) delete this;
+  }
+};
+
+gboolean settle_timed_out(gpointer data) {
+  auto* settling = static_cast<Settling*>(data);
+  settling->timer = 0;
+  settling->end();
+  settling->release();
+  return G_SOURCE_REMOVE;
+}
+
+void settle_answered(GObject* view, GAsyncResult* result, gpointer data) {
+  auto* settling = static_cast<Settling*>(data);
+  // A page that failed or went away counts as an answer too.
+  if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
+    g_object_unref(value);
+  }
+  if (settling->timer) {
+    g_source_remove(settling->timer);
+    settling->timer = 0;
+    settling->release();
+  }
+  settling->end();
+  settling->release();
+}
+
 }  // namespace
 
 // What a late answer needs of the window; the window clears it as it goes.
@@ -107,6 +153,7 @@ HostWindow::~HostWindow() {
     g_object_unref(content_);
   }
   late_->view = nullptr;
+  if (window_) g_signal_handlers_disconnect_by_data(window_, this);
   if (view_) {
     g_signal_handlers_disconnect_by_data(view_, this);
     g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
@@ -164,6 +211,26 @@ void HostWindow::close() {
   g_object_remove_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer*>(&window_));
   window_ = nullptr;
   gtk_window_destroy(window);
+}
+
+void HostWindow::settle_page(std::chrono::milliseconds limit, std::function<void()> done) {
+  if (!view_) return done();
+  auto* settling = new Settling{.done = std::move(done)};
+  settling->timer = g_timeout_add(static_cast<guint>(limit.count()), settle_timed_out, settling);
+  webkit_web_view_call_async_javascript_function(view_, kSettle, -1, nullptr, nullptr, nullptr, nullptr,
+                                                 settle_answered, settling);
+}
+
+void HostWindow::on_close_request(std::function<void()> asked) {
+  close_asked_ = std::move(asked);
+  if (window_) g_signal_connect(window_, "close-request", G_CALLBACK(on_close), this);
+}
+
+gboolean HostWindow::on_close(GtkWindow*, gpointer data) {
+  auto* self = static_cast<HostWindow*>(data);
+  if (!self->close_asked_) return FALSE;
+  self->close_asked_();
+  return TRUE;
 }
 
 gboolean HostWindow::on_message(WebKitUserContentManager*, JSCValue* value,

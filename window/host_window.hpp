@@ -8,6 +8,8 @@
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,11 @@ class HostWindow {
   void load();
   void present();
   void close();
+  // Has the page record what it still holds (a line being typed, appends under
+  // way), then calls `done` once: when the page answers, or after `limit`.
+  void settle_page(std::chrono::milliseconds limit, std::function<void()> done);
+  // A close asked by the window manager calls `asked` instead of closing.
+  void on_close_request(std::function<void()> asked);
 
   struct Late;
 
@@ -37,9 +44,11 @@ class HostWindow {
   Bridge* bridge_ = nullptr;
   std::string caller_key_;  // known only to the script in the app's top document
   std::shared_ptr<Late> late_;  // shared with the calls still to be answered
+  std::function<void()> close_asked_;
 
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
                              WebKitScriptMessageReply* reply, gpointer self);
+  static gboolean on_close(GtkWindow*, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
 };

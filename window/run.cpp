@@ -43,10 +43,24 @@ struct Host {
   int status = 0;
   // Set when the page asked for a restart: run there once everything is closed.
   std::optional<std::filesystem::path> restart_into;
+  GApplication* app = nullptr;
+  bool ending = false;
 };
 
 constexpr auto kAgentGrace = std::chrono::milliseconds(3000);
 constexpr auto kJobGrace = std::chrono::milliseconds(5000);
+// How long the page may take to record what it holds before the program ends.
+constexpr auto kPageGrace = std::chrono::milliseconds(2000);
+
+// Every end (Ctrl+Q, the window's close, a signal, a restart) first lets the
+// page record what it holds; a page that does not answer does not hold it.
+void end_application(Host& host) {
+  if (host.ending) return;
+  host.ending = true;
+  GApplication* app = host.app;
+  if (!host.window) return g_application_quit(app);
+  host.window->settle_page(kPageGrace, [app] { g_application_quit(app); });
+}
 
 void fail_start(Host& host, GApplication* app, const std::string& why) {
   std::cerr << kStartFailed << ": " << why << std::endl;
@@ -64,9 +78,9 @@ void start(Host& host, GtkApplication* app) {
       .pubkey = host.config.update.pubkey,
       .current_version = host.config.identity.version,
       // The restart happens once the loop has ended and everything is closed.
-      .restart = [&host, app](const std::filesystem::path& executable) {
+      .restart = [&host](const std::filesystem::path& executable) {
         host.restart_into = executable;
-        g_application_quit(G_APPLICATION(app));
+        end_application(host);
         return Result<void, std::string>();
       },
       .program = host.config.identity.product_name,
@@ -74,6 +88,7 @@ void start(Host& host, GtkApplication* app) {
   host.bridge = std::make_unique<Bridge>(host.config, host.state, host.worker);
   WebKitWebView* view = host.window->attach_view(places.value(), *host.bridge);
   if (host.hooks.on_view) host.hooks.on_view(view, G_APPLICATION(app));
+  host.window->on_close_request([&host] { end_application(host); });
   host.window->present();
   host.window->load();
 }
@@ -146,20 +161,22 @@ void reap_inherited_children() {
   g_dir_close(proc);
 }
 
-gboolean quit_on_signal(gpointer app) {
-  g_application_quit(G_APPLICATION(app));
+gboolean quit_on_signal(gpointer host) {
+  end_application(*static_cast<Host*>(host));
   return G_SOURCE_CONTINUE;
 }
 
-void add_quit(GtkApplication* app) {
+void quit_on_action(GSimpleAction*, GVariant*, gpointer host) { end_application(*static_cast<Host*>(host)); }
+
+void add_quit(Host& host, GtkApplication* app) {
   GSimpleAction* quit = g_simple_action_new("quit", nullptr);
-  g_signal_connect_swapped(quit, "activate", G_CALLBACK(g_application_quit), app);
+  g_signal_connect(quit, "activate", G_CALLBACK(quit_on_action), &host);
   g_action_map_add_action(G_ACTION_MAP(app), G_ACTION(quit));
   g_object_unref(quit);
   const char* accels[] = {"<Control>q", nullptr};
   gtk_application_set_accels_for_action(app, "app.quit", accels);
   // Ended from outside, the application still closes what it runs.
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) g_unix_signal_add(signal, quit_on_signal, app);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) g_unix_signal_add(signal, quit_on_signal, &host);
 }
 
 void add_icons() {
@@ -182,7 +199,8 @@ int run(const Hooks& hooks) {
     return config.error().status;
   }
   Host host{.hooks = hooks, .config = std::move(config).value(), .state = {},
-            .worker = {}, .bridge = nullptr, .window = nullptr, .status = 0, .restart_into = std::nullopt};
+            .worker = {}, .bridge = nullptr, .window = nullptr, .status = 0, .restart_into = std::nullopt,
+            .app = nullptr, .ending = false};
 
   if (!gtk_init_check()) {
     std::cerr << kStartFailed << ": ディスプレイに接続できない" << std::endl;
@@ -194,9 +212,10 @@ int run(const Hooks& hooks) {
 
   // One instance: a second launch presents this window and ends.
   GtkApplication* app = gtk_application_new(host.config.identity.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);
+  host.app = G_APPLICATION(app);
   g_signal_connect(app, "activate", G_CALLBACK(activate), &host);
   g_signal_connect(app, "shutdown", G_CALLBACK(on_shutdown), &host);
-  add_quit(app);
+  add_quit(host, app);
   int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   g_object_unref(app);
   if (host.restart_into) {

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { boot, stageFromAddress } from './boot';
 import { compose } from './compose';
+import { pageLetters } from '../views';
 
 describe('the stage named in the address', () => {
   it.each([
@@ -17,7 +18,9 @@ describe('the stage named in the address', () => {
 
 describe('composition', () => {
   it('runs in the browser on the in-memory record with no store path or art', async () => {
-    const { studio, appUpdate } = compose({});
+    const scope = {};
+    const { studio, appUpdate } = compose(scope);
+    expect(Object.keys(scope)).toEqual([]);
     const state = studio.state.getState();
     expect(state.runtime).toBe('browser');
     expect(state.storePath).toBeNull();
@@ -55,5 +58,21 @@ describe('composition', () => {
     await new Promise((r) => setTimeout(r, 0));
     expect(appUpdate.state.getState().version).toBe('0.1.2');
     stop();
+  });
+
+  it('offers the host a flush that records the line being typed through the bridge', async () => {
+    const appended: unknown[] = [];
+    const bridge = {
+      invoke: async (cmd: string, args: { events?: unknown[] }) => {
+        if (cmd === 'morv_events_append') appended.push(...args.events!);
+        return null;
+      },
+    };
+    const scope: Record<string, unknown> = { __MORV_BRIDGE__: bridge };
+    const { studio } = compose(scope);
+    const [letter] = pageLetters(studio.state.getState().nemu.pages[0]);
+    studio.holdDraft({ ref: letter.ref, text: `${letter.text}!` });
+    await (scope.__MORV_FLUSH__ as () => Promise<void>)();
+    expect(appended).toMatchObject([{ type: 'speech_written', payload: { text: `${letter.text}!` } }]);
   });
 });

@@ -5,7 +5,7 @@ import { createStore } from '../kit';
 import { createAppUpdate, type AppUpdate } from '../update';
 import { createGuideChat, type GuideChat } from '../guide';
 import { createStudio, type StudioController } from '../studio';
-import { detectRuntime, findBridge, IpcEventStore, IpcImageGenerator, NoImageGenerator, readAppVersion, readStorePath } from './bridge';
+import { detectRuntime, findBridge, IpcEventStore, IpcImageGenerator, NoImageGenerator, offerFlush, readAppVersion, readStorePath } from './bridge';
 import { UpdaterBackend } from './bridge/updater';
 import { loadLang, saveLang } from './language';
 
@@ -28,6 +28,7 @@ export function compose(scope: object = globalThis): Composition {
     runtime: detectRuntime(scope),
     ...(bridge ? { storePath: () => readStorePath(bridge) } : {}),
   });
+  if (bridge) offerFlush(scope, studio.flush);
   const guideChat = createGuideChat({ createStore, factory: ids, lang: () => studio.state.getState().lang });
   const appUpdate = createAppUpdate({
     backend: bridge ? new UpdaterBackend(bridge) : null,

@@ -15,6 +15,12 @@ export function sameLetter(a: LetterRef | null | undefined, b: LetterRef | null 
   return !!a && !!b && a.pageNo === b.pageNo && a.label === b.label && a.kind === b.kind && a.index === b.index;
 }
 
+/** The text being typed for one letter, before it is recorded. */
+export interface LetterDraft {
+  readonly ref: LetterRef;
+  readonly text: string;
+}
+
 export type LetterEdit =
   | { readonly kind: 'place'; readonly at: Point }
   | { readonly kind: 'text'; readonly text: string }

@@ -14,4 +14,5 @@ export {
   LetterEditError,
   type LetterRef,
   type LetterEdit,
+  type LetterDraft,
 } from './edits';

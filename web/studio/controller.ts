@@ -43,7 +43,7 @@ export function createStudio(deps: StudioDeps): StudioController {
   const state = deps.createStore(initialState(deps.runtime, deps.initialLang ?? 'ja', first, deps.factory.newId));
   const core = createCore(deps, state);
   const decideIssue = createDecisions(core);
-  const changeLetter = createLettering(core);
+  const lettering = createLettering(core);
   const { take, busy } = createTake(core);
   const art = createArt(core);
   const availability = createAvailability(core);
@@ -63,7 +63,13 @@ export function createStudio(deps: StudioDeps): StudioController {
     revealIssue: guardedSync(core, undefined, (pageNo, issue) => revealIssue(core, pageNo, issue)),
     decideIssue: guarded(core, decideIssue),
     selectLetter: (letter) => set(() => ({ letter })),
-    changeLetter: guarded(core, changeLetter),
+    changeLetter: guarded(core, lettering.changeLetter),
+    holdDraft: (draft) => lettering.hold(draft),
+    commitDraft: guarded(core, lettering.commit),
+    flush: guarded(core, async () => {
+      await lettering.settle();
+      await core.recorded();
+    }),
     promptFor: guardedSync(core, null, art.promptFor),
     checkArt,
     requestArt: guarded(core, async (label: string, rough: boolean) => {

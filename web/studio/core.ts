@@ -23,6 +23,8 @@ export interface StudioCore {
   record<T extends StudioEventType>(input: RecordInput<T>): Promise<Event | null>;
   post(message: NewMessage): void;
   fail(text: string): void;
+  /** Resolves once no `record` is under way, those begun meanwhile included. */
+  recorded(): Promise<void>;
   /** Counts work switches, so a late answer can tell it is stale. */
   showing(): number;
   switched(): number;
@@ -59,7 +61,9 @@ export function createCore(deps: StudioDeps, state: KitStore<StudioState>): Stud
     });
   const fail = (text: string) => change(() => ({ error: text }));
 
-  async function record<T extends StudioEventType>(input: RecordInput<T>): Promise<Event | null> {
+  const underWay = new Set<Promise<Event | null>>();
+
+  async function append<T extends StudioEventType>(input: RecordInput<T>): Promise<Event | null> {
     try {
       const event = makeEvent(deps.factory, {
         workId: input.workId ?? state.getState().nemu.id,
@@ -90,7 +94,16 @@ export function createCore(deps: StudioDeps, state: KitStore<StudioState>): Stud
     state,
     get: () => state.getState(),
     change,
-    record,
+    // `append` never rejects here: its failure is the error line.
+    record: <T extends StudioEventType>(input: RecordInput<T>) => {
+      const appending = append(input);
+      underWay.add(appending);
+      void appending.finally(() => underWay.delete(appending));
+      return appending;
+    },
+    recorded: async () => {
+      while (underWay.size > 0) await Promise.all(underWay);
+    },
     post: (message) =>
       change((s) => ({ messages: [...s.messages, { id: deps.factory.newId(), ...message }] })),
     fail,

@@ -100,3 +100,104 @@ describe('changeLetter', () => {
     expect((await store.memory.load(WORK_A)).map((e) => e.type)).toEqual(['letter_placed']);
   });
 });
+
+// Leaves the text field with each text in turn, every append held until all
+// have been made, then lets them through one by one; gives the texts recorded.
+async function leaveInTurn(texts: readonly string[]) {
+  const { studio, store } = harness();
+  store.holdAppends = true;
+  const leaving = texts.map((text) => studio.commitDraft({ ref: balloon, text }));
+  for (let passed = 0; ; passed++) {
+    await flush();
+    if (passed === store.appends.length) break;
+    store.appends[passed].pass();
+  }
+  await Promise.all(leaving);
+  return (await store.memory.load(WORK_A)).map((e) => (e.payload as { text: string }).text);
+}
+
+describe('leaving the text field', () => {
+  it.each<[string, string[], string[]]>([
+    ['the stored text', ['やあ'], []],
+    ['a new text', ['よう'], ['よう']],
+    ['the same text again while the first is on its way', ['よう', 'よう'], ['よう']],
+    ['another text meanwhile, then the first again', ['よう', 'また', 'よう'], ['よう', 'また', 'よう']],
+    ['the stored text again while a change is on its way', ['よう', 'やあ'], ['よう', 'やあ']],
+  ])('with %s records %j', async (_name, texts, recorded) => {
+    expect(await leaveInTurn(texts)).toEqual(recorded);
+  });
+
+  it('records the text again once its failed append has ended', async () => {
+    const { studio, s, store } = harness();
+    store.holdAppends = true;
+    const first = studio.commitDraft({ ref: balloon, text: 'よう' });
+    store.appends[0].fail(new Error('nope'));
+    await first;
+    expect(s().error).toBe('記録できませんでした: nope');
+    const again = studio.commitDraft({ ref: balloon, text: 'よう' });
+    await flush();
+    store.appends[1].pass();
+    await again;
+    expect(findLetter(s().nemu, balloon)?.text).toBe('よう');
+  });
+});
+
+describe('flush before the page goes', () => {
+  type Studio = ReturnType<typeof harness>['studio'];
+  const textsOf = async (store: ReturnType<typeof harness>['store']) =>
+    (await store.memory.load(WORK_A)).map((e) => (e.payload as { text: string }).text);
+
+  it.each<[string, (studio: Studio) => void, string[]]>([
+    ['nothing held', () => {}, []],
+    ['a held text', (studio) => studio.holdDraft({ ref: balloon, text: 'よう' }), ['よう']],
+    ['a held text given up', (studio) => {
+      studio.holdDraft({ ref: balloon, text: 'よう' });
+      studio.holdDraft(null);
+    }, []],
+    ['a held text already left', (studio) => {
+      studio.holdDraft({ ref: balloon, text: 'よう' });
+      void studio.commitDraft({ ref: balloon, text: 'よう' });
+    }, ['よう']],
+  ])('with %s records %j; the field left afterwards, the text is there once', async (_name, before, flushed) => {
+    const { studio, store } = harness();
+    before(studio);
+    await studio.flush();
+    expect(await textsOf(store)).toEqual(flushed);
+    await studio.commitDraft({ ref: balloon, text: 'よう' });
+    expect(await textsOf(store)).toEqual(['よう']);
+  });
+
+  it.each([
+    ['a decision', ['letter_placed', 'speech_written', 'issue_accepted']],
+    ['an edit waiting behind another', ['issue_accepted', 'letter_placed', 'speech_written']],
+  ])('ends only once every record under way has ended, %s stored last', async (_name, order) => {
+    const { studio, store } = harness();
+    store.holdAppends = true;
+    studio.holdDraft({ ref: balloon, text: 'よう' });
+    void studio.changeLetter(balloon, { kind: 'place', at: [0.2, 0.2] });
+    void studio.decideIssue(1, { code: 'coverage-low', coverage: 0.7 }, 'accepted');
+    let ended = false;
+    const flushing = studio.flush().then(() => (ended = true));
+    for (const type of order) {
+      await flush();
+      expect(ended).toBe(false);
+      store.appends.find((a) => a.args[0].type === type)!.pass();
+    }
+    await flushing;
+    const types = (await store.memory.load(WORK_A)).map((e) => e.type);
+    expect(types.sort()).toEqual(['issue_accepted', 'letter_placed', 'speech_written']);
+  });
+
+  it('leaving the field while the flush waits for the held text records nothing more', async () => {
+    const { studio, store } = harness();
+    store.holdAppends = true;
+    studio.holdDraft({ ref: balloon, text: 'よう' });
+    const flushing = studio.flush();
+    const leaving = studio.commitDraft({ ref: balloon, text: 'よう' });
+    await flush();
+    expect(store.appends).toHaveLength(1);
+    store.appends[0].pass();
+    await Promise.all([flushing, leaving]);
+    expect(await textsOf(store)).toEqual(['よう']);
+  });
+});

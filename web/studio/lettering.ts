@@ -2,7 +2,7 @@
 import { authorActor, type StudioEventInput } from '../events';
 import { checkWork } from '../check';
 import type { Balloon, Sfx } from '../model';
-import { applyLetterEdit, findLetter, type LetterEdit, type LetterRef } from '../lettering';
+import { applyLetterEdit, findLetter, type LetterDraft, type LetterEdit, type LetterRef } from '../lettering';
 import { uiFormat } from '../text';
 import { messageOf, type StudioCore } from './core';
 import { line } from './lines';
@@ -55,13 +55,27 @@ async function changeOnce(core: StudioCore, ref: LetterRef, edit: LetterEdit, sh
   if (edit.kind === 'place') core.post({ me: false, text: line('letterMoved', core.get().lang), stage: 'letter' });
 }
 
-export function createLettering(core: StudioCore) {
+export interface Lettering {
+  changeLetter(ref: LetterRef, edit: LetterEdit): Promise<void>;
+  hold(draft: LetterDraft | null): void;
+  commit(draft: LetterDraft): Promise<void>;
+  settle(): Promise<void>;
+}
+
+const letterKey = (workId: string, ref: LetterRef) => JSON.stringify([workId, ref.pageNo, ref.label, ref.kind, ref.index]);
+
+export function createLettering(core: StudioCore): Lettering {
   // One edit at a time: each starts from the work the previous one left, so
   // two quick moves are both kept, in the order they were made.
   let tail: Promise<void> = Promise.resolve();
   let waiting = 0;
+  // The text the field holds and has not recorded yet.
+  let held: LetterDraft | null = null;
+  // Each letter's text last handed to the record, until that edit ends: the
+  // field left again meanwhile with the same text must not record it twice.
+  const sending = new Map<string, { readonly text: string }>();
 
-  return function changeLetter(ref: LetterRef, edit: LetterEdit): Promise<void> {
+  function changeLetter(ref: LetterRef, edit: LetterEdit): Promise<void> {
     const showing = core.showing();
     const run = () => changeOnce(core, ref, edit, showing).catch((failure) => core.fail(messageOf(failure)));
     // An edit with nothing ahead of it starts at once, before any later switch.
@@ -70,5 +84,31 @@ export function createLettering(core: StudioCore) {
       waiting -= 1;
     });
     return tail;
+  }
+
+  function commit({ ref, text }: LetterDraft): Promise<void> {
+    const work = core.get().nemu;
+    const key = letterKey(work.id, ref);
+    const ahead = sending.get(key);
+    if (text === (ahead ? ahead.text : findLetter(work, ref)?.text)) return Promise.resolve();
+    const mine = { text };
+    sending.set(key, mine);
+    return changeLetter(ref, { kind: 'text', text }).finally(() => {
+      if (sending.get(key) === mine) sending.delete(key);
+    });
+  }
+
+  return {
+    changeLetter,
+    hold: (draft) => {
+      held = draft;
+    },
+    commit,
+    // Records what the field holds, then waits for every edit under way,
+    // those queued meanwhile included.
+    settle: async () => {
+      if (held) void commit(held);
+      while (waiting > 0) await tail;
+    },
   };
 }

@@ -2,7 +2,7 @@ import type { Event, EventStore, IdTimeSource, RatioRecord } from '../events';
 import type { KitStore } from '../kit';
 import type { Language, Work } from '../model';
 import type { CheckReport, Issue } from '../check';
-import type { LetterEdit, LetterRef } from '../lettering';
+import type { LetterDraft, LetterEdit, LetterRef } from '../lettering';
 import type { ArtQueueItem, ImageGenerator } from '../art';
 import type { StageId } from '../text';
 
@@ -96,6 +96,12 @@ export interface StudioActions {
   decideIssue(pageNo: number, issue: Issue, decision: Decision, reason?: string): Promise<void>;
   selectLetter(ref: LetterRef | null): void;
   changeLetter(ref: LetterRef, edit: LetterEdit): Promise<void>;
+  /** Told of the text field's every change: what it holds unrecorded, or null. */
+  holdDraft(draft: LetterDraft | null): void;
+  /** The text field left: records its text unless the record has it or it is on its way there. */
+  commitDraft(draft: LetterDraft): Promise<void>;
+  /** Before the page goes: records what the text field holds and waits for every record under way. */
+  flush(): Promise<void>;
   promptFor(label: string, rough: boolean): string | null;
   /** Checks the agent again when the last check ran out of time, at most every few seconds. */
   checkArt(): Promise<void>;

@@ -1,5 +1,5 @@
 // What the lettering pane lists and the edits its controls make.
-import { applyLetterEdit, findLetter, type LetterEdit, type LetterRef } from '../lettering';
+import { applyLetterEdit, findLetter, type LetterDraft, type LetterEdit, type LetterRef } from '../lettering';
 import { BALLOON_TYPES, TAILS, type BalloonType, type Language, type Page, type Tail, type Work } from '../model';
 
 export interface PageLetter {
@@ -26,16 +26,7 @@ export function pageLetters(page: Page): PageLetter[] {
 
 export const oneLine = (text: string) => text.replace(/\r?\n/g, ' ');
 
-/** Leaving the text area records only a changed text. */
-export function textEdit(draft: string, stored: string): LetterEdit | null {
-  return draft === stored ? null : { kind: 'text', text: draft };
-}
-
-/** The text being typed for one letter, before it is recorded. */
-export interface LetterDraft {
-  readonly ref: LetterRef;
-  readonly text: string;
-}
+export type { LetterDraft };
 
 /** The pages as they show while a text is typed: the draft in place of the stored text. */
 export function pagesWithDraft(work: Work, draft: LetterDraft | null): readonly Page[] {

@@ -2,5 +2,6 @@
 export { findBridge, detectRuntime, invoke, type Bridge, type Runtime } from './bridge';
 export { backendError } from './errors';
 export { IpcEventStore, readStorePath } from './event-store';
+export { offerFlush } from './flush';
 export { IpcImageGenerator, NoImageGenerator, artResultOf, failureKindOf } from './image-generator';
 export { readAppVersion } from './version';

@@ -51,7 +51,7 @@ export function stopXvfb() {
 
 // Runs a program to its end with a time limit, handing each line of its
 // standard output to `onLine` as it arrives, with a way to answer it on the
-// program's standard input; resolves with status and output.
+// program's standard input and the program itself; resolves with status and output.
 export function runLive(file, args, env, onLine, limitMs = 90000) {
   return new Promise((resolve) => {
     const child = spawn(file, args, { env, stdio: ['pipe', 'pipe', 'pipe'] });
@@ -64,7 +64,7 @@ export function runLive(file, args, env, onLine, limitMs = 90000) {
       pending += chunk;
       const lines = pending.split('\n');
       pending = lines.pop();
-      for (const line of lines) onLine(line, answer);
+      for (const line of lines) onLine(line, answer, child);
     });
     child.stderr.on('data', (chunk) => (stderr += chunk));
     const timer = setTimeout(() => child.kill('SIGKILL'), limitMs);

@@ -6,7 +6,7 @@ import type { StudioState } from '../../../studio';
 import { harness } from '../../../testing/studio';
 import { buttonsOf } from './elements.test-data';
 import { LetteringPane, ShapeFields } from './LetteringPane';
-import { pageLetters, pagesWithDraft, textEdit, type LetterDraft } from '../../../views';
+import { pageLetters, pagesWithDraft, type LetterDraft } from '../../../views';
 
 // The fixture's page 1: p1-2 holds a typed balloon and a sound effect, p1-3 an untyped balloon.
 const ref = (label: string, kind: string): LetterRef => ({ pageNo: 1, label, kind, index: 0 });
@@ -56,11 +56,6 @@ describe('lettering pane', () => {
     expect(onEdit).toHaveBeenCalledWith({ kind: 'tail', tail: 'bottom' });
     expect(onEdit).toHaveBeenCalledWith({ kind: 'tail', tail: null });
   });
-
-  it.each([
-    ['unchanged', 'やあ', null],
-    ['changed', 'やあ！', { kind: 'text', text: 'やあ！' }],
-  ])('leaving the text %s edits %j', (_n, draft, edit) => expect(textEdit(draft, 'やあ')).toEqual(edit));
 });
 
 describe('the page while a text is typed', () => {

@@ -5,7 +5,7 @@ import type { Balloon, Language } from '../../../model';
 import { firstReadPageOf } from '../../../studio';
 import { uiFormat, uiText } from '../../../text';
 import { InlineText } from '../InlineText';
-import { oneLine, pageLetters, tailChips, textEdit, typeChips, type Chip, type LetterDraft } from '../../../views';
+import { oneLine, pageLetters, tailChips, typeChips, type Chip, type LetterDraft } from '../../../views';
 import type { PaneProps } from '../props';
 
 export interface LetteringPaneProps extends PaneProps {
@@ -46,7 +46,11 @@ export function LetteringPane({ state, actions, onDraft }: LetteringPaneProps) {
           balloon={selected.kind === 'balloon' ? (letter as Balloon) : null}
           lang={lang}
           onEdit={(edit) => void actions.changeLetter(selected, edit)}
-          onDraft={onDraft}
+          onLeave={(text) => void actions.commitDraft({ ref: selected, text })}
+          onDraft={(draft) => {
+            actions.holdDraft(draft);
+            onDraft?.(draft);
+          }}
         />
       ) : (
         <p className="hint">{uiText('tapLetterToEdit', lang)}</p>
@@ -61,22 +65,19 @@ interface LetterEditorProps {
   readonly balloon: Balloon | null;
   readonly lang: Language;
   readonly onEdit: (edit: LetterEdit) => void;
+  readonly onLeave: (text: string) => void;
   readonly onDraft?: (draft: LetterDraft | null) => void;
 }
 
 // Keyed by the reference, so another letter starts a fresh editor. A new stored
 // text restarts the draft in place: remounting would detach the chip or the
 // next control that the press or Tab leaving the field is moving to.
-function LetterEditor({ letterRef, stored, balloon, lang, onEdit, onDraft }: LetterEditorProps) {
+function LetterEditor({ letterRef, stored, balloon, lang, onEdit, onLeave, onDraft }: LetterEditorProps) {
   const [draft, setDraft] = useState(stored);
   const [shown, setShown] = useState(stored);
-  // The text handed to the record and not yet back as the stored text: leaving
-  // the field again meanwhile must not record it twice.
-  const sent = useRef<string | null>(null);
   if (shown !== stored) {
     setShown(stored);
     setDraft(stored);
-    sent.current = null;
   }
   const tell = useRef(onDraft);
   tell.current = onDraft;
@@ -97,12 +98,8 @@ function LetterEditor({ letterRef, stored, balloon, lang, onEdit, onDraft }: Let
             rows={3}
             value={draft}
             onChange={(e) => setDraft(e.target.value)}
-            onBlur={() => {
-              const edit = textEdit(draft, stored);
-              if (!edit || draft === sent.current) return;
-              sent.current = draft;
-              onEdit(edit);
-            }}
+            // The studio records only a text that the record neither has nor is about to have.
+            onBlur={() => onLeave(draft)}
           />
         </label>
         <p className="hint">

@@ -10,5 +10,5 @@ export { PanelList, panelRowText } from './PanelList';
 export { CheckSection } from './CheckSection';
 export { TabStrip, TAB_SCROLL } from './TabStrip';
 export { canRecord, reasonKey, reasonStep, CLOSED_REASON, type ReasonField, type ReasonStep } from './reason';
-export { pageLetters, textEdit, typeChips, tailChips, type PageLetter, type Chip } from '../../../views';
+export { pageLetters, typeChips, tailChips, type PageLetter, type Chip } from '../../../views';
 export type { PaneProps } from '../props';

@@ -1,0 +1,63 @@
+// The program ended while a line is still being typed: tells the test what the
+// record held when the page loaded, has it type into a balloon's field with
+// the keyboard, then waits, the field keeping the focus, to be ended. Told to
+// hang instead, the page never answers the host's call before the end.
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+const post = (message) => window.webkit.messageHandlers.probe.postMessage(message);
+async function wait(find) {
+  for (let i = 0; i < 200; i++, await sleep(100)) {
+    const found = find();
+    if (found) return found;
+  }
+  throw new Error(`never appeared: ${find}`);
+}
+const $ = (selector) => document.querySelector(selector);
+const $$ = (selector) => [...document.querySelectorAll(selector)];
+const withText = (selector, text) => $$(selector).find((el) => el.textContent.includes(text));
+// Where `el` stays once the page has settled (the record and the art's
+// availability arrive after the first frame and move what is below them).
+async function steadyCentre(el) {
+  let last = null;
+  for (let i = 0; i < 100; i++, await sleep(200)) {
+    el.scrollIntoView({ block: 'center', inline: 'center', behavior: 'instant' });
+    const r = el.getBoundingClientRect();
+    const now = { x: Math.round(r.left + r.width / 2), y: Math.round(r.top + r.height / 2) };
+    if (last && now.x === last.x && now.y === last.y) return now;
+    last = now;
+  }
+  return last;
+}
+
+// Every line written to the record, as the host loads it for the page.
+const bridge = window.__MORV_BRIDGE__;
+const written = [];
+for (const workId of await bridge.invoke('morv_work_ids', {})) {
+  for (const event of await bridge.invoke('morv_events_load', { workId })) {
+    written.push(event.type === 'speech_written' ? event.payload.text : event.type);
+  }
+}
+
+(await wait(() => withText('.langswitch button', '日本語'))).click();
+(await wait(() => withText('.tabs button', '写植'))).click();
+(await wait(() => withText('.pane.stages .flagrow', '座ってるだけ'))).click();
+await wait(() => withText('.pane.stages .flagrow.on', '座ってるだけ'));
+const field = await wait(() => $('.pane.stages .card.sel textarea'));
+const stored = field.value;
+
+if ((await post({ written })) === 'hang') {
+  // Its settle is kept: WebKit fails a call whose promise nothing can settle.
+  const never = [];
+  window.__MORV_FLUSH__ = () => new Promise((settle) => never.push(settle));
+  await post({ end: true });
+} else {
+  // Pressed into until it has the focus, as the author's press gives it.
+  for (let tries = 0; document.activeElement !== field; tries++) {
+    if (tries === 10) throw new Error(`the field never took the focus: ${document.activeElement?.tagName}`);
+    await post({ click: await steadyCentre(field) });
+    for (let i = 0; i < 30 && document.activeElement !== field; i++) await sleep(100);
+  }
+  const typed = await post({ type: true });
+  // The page has the keys once it shows them on the balloon.
+  await wait(() => field.value.includes(typed) && $('.pane.stages .letters .balloon.sel')?.textContent.includes(typed));
+  await post({ stored, line: field.value, focused: document.activeElement === field, end: true });
+}
