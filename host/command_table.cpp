@@ -171,13 +171,19 @@ void update_progress(std::string_view, const Args&, CommandContext& context, Res
   reply(Answer(updater.value()->take_events()));
 }
 
+void update_restored(std::string_view, const Args&, CommandContext& context, Respond& reply) {
+  auto updater = need_updater(context);
+  if (!updater) return reply(updater.error());
+  reply(Answer(Json(updater.value()->restored())));
+}
+
 void process_restart(std::string_view, const Args&, CommandContext& context, Respond& reply) {
   auto updater = need_updater(context);
   if (!updater) return reply(updater.error());
   reply(with_failure_text(updater.value()->restart()));
 }
 
-constexpr std::array<Command, 13> kCommands{{
+constexpr std::array<Command, 14> kCommands{{
     {"morv_work_ids", work_ids},
     {"morv_art_read", art_read},
     {"morv_store_path", store_path},
@@ -190,6 +196,7 @@ constexpr std::array<Command, 13> kCommands{{
     {"plugin:updater|check", update_check, true},
     {"plugin:updater|download_and_install", update_install, true},
     {"plugin:updater|progress", update_progress, true},
+    {"plugin:updater|restored", update_restored, true},
     {"plugin:process|restart", process_restart, true},
 }};
 

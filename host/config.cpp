@@ -26,7 +26,7 @@ AppConfig build_config(AssetTable assets) {
   };
   // The version, the updater's check and install and the process restart.
   config.allowed_operations = {"app_version", "plugin:updater|check", "plugin:updater|download_and_install",
-                               "plugin:updater|progress", "plugin:process|restart"};
+                               "plugin:updater|progress", "plugin:updater|restored", "plugin:process|restart"};
   config.update = UpdateChannel{
       .endpoint = build_settings::update_endpoint,
       .pubkey = build_settings::update_pubkey,

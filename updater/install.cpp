@@ -1,5 +1,7 @@
 #include "updater/install.hpp"
 
+#include "updater/self_check.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,6 +107,20 @@ Result<void, std::string> StagedFile::check_runs_here() const {
   return same_program_kind(read_head(fd_), own_head);
 }
 
+Result<void, std::string> StagedFile::check_starts(std::chrono::milliseconds time_limit) {
+  // A file open for writing cannot be run: the writing handle gives way to a
+  // reading one, through which the commit still sets and flushes the file.
+  if (fchmod(fd_, 0700) != 0) return error_text("更新の権限を設定できない:", path_);
+  const int reading = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (reading < 0) return error_text("更新を読めない:", path_);
+  close(fd_);
+  fd_ = reading;
+  if (auto answered = answers_self_check(path_, time_limit); !answered) {
+    return "更新はこの機械で起動できない（" + answered.error() + "）";
+  }
+  return {};
+}
+
 Result<void, std::string> StagedFile::commit() {
   // The program that runs now stays until the new one has started, so that a
   // restart that cannot run the new one can go back to it.
@@ -147,6 +163,10 @@ void remove_staged_leftovers(const std::filesystem::path& target) {
 
 std::filesystem::path previous_executable(const std::filesystem::path& target) {
   return folder_of(target) / ("." + target.filename().string() + ".previous");
+}
+
+std::filesystem::path restored_marker(const std::filesystem::path& target) {
+  return folder_of(target) / ("." + target.filename().string() + ".restored");
 }
 
 std::filesystem::path running_executable() {

@@ -3,6 +3,7 @@
 // renamed over it, so the program on disk is always whole, old or new.
 #include "updater/minisign.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -25,6 +26,9 @@ class StagedFile {
   Result<void, std::string> write(std::span<const std::uint8_t> bytes);
   // Passes when what was written is a program of the running program's kind.
   Result<void, std::string> check_runs_here() const;
+  // Passes when the program written answers its self-check within
+  // `time_limit`. Nothing can be written after it.
+  Result<void, std::string> check_starts(std::chrono::milliseconds time_limit);
   // Keeps the target as previous_executable(target) unless one is kept
   // already, flushes, takes the target's permissions and renames over it, or
   // says why not.
@@ -52,6 +56,10 @@ void remove_staged_leftovers(const std::filesystem::path& target);
 // Where an install keeps the executable it replaced until the new one has
 // started: beside it, hidden.
 std::filesystem::path previous_executable(const std::filesystem::path& target);
+
+// Where a restart that had to put the previous program back leaves word of
+// it for that program: beside the executable, hidden.
+std::filesystem::path restored_marker(const std::filesystem::path& target);
 
 // The file this process was started from, as it was at start.
 std::filesystem::path running_executable();

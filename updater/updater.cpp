@@ -2,6 +2,7 @@
 
 #include "updater/http.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,7 @@ Updater::Updater(Settings settings) : settings_(std::move(settings)) {
     // This program has started, so the one an install replaced is no longer needed.
     std::error_code ignored;
     std::filesystem::remove(previous_executable(settings_.executable), ignored);
+    restored_ = std::filesystem::remove(restored_marker(settings_.executable), ignored);
   }
 }
 
@@ -145,6 +147,9 @@ Result<void, std::string> Updater::install(const Release& release) {
 
   if (auto verified = verify(key.value(), signed_by, digest.finish()); !verified) return verified;
   if (auto runs = file.check_runs_here(); !runs) return runs;
+  // A program that cannot start here would be restarted into and never come
+  // back: it is tried once, and only one that answers replaces this one.
+  if (auto starts = file.check_starts(settings_.self_check_limit); !starts) return starts;
   return file.commit();
 }
 
@@ -193,6 +198,9 @@ std::string exec_program(const std::filesystem::path& executable) {
   const auto previous = previous_executable(executable);
   if (access(previous.c_str(), F_OK) != 0) return why;
   if (rename(previous.c_str(), path.c_str()) != 0) return why + "（前の版にも戻せない: " + std::strerror(errno) + "）";
+  // The program put back tells the author that the update did not start.
+  const int marker = open(restored_marker(executable).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (marker >= 0) close(marker);
   execv(path.c_str(), argv);
   return why + "（前の版に戻したが起動できない: " + std::strerror(errno) + "）";
 }

@@ -6,6 +6,7 @@
 #include "updater/install.hpp"
 #include "updater/manifest.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,8 @@ struct Settings {
   // shut down; fails with why when it will not.
   std::function<Result<void, std::string>(const std::filesystem::path&)> restart;
   std::string program = "morvelta";  // the first word of a release's trusted comment
+  // How long a downloaded program may take to answer its self-check.
+  std::chrono::milliseconds self_check_limit{15000};
 };
 
 class Updater {
@@ -57,6 +60,10 @@ class Updater {
   // a text when it cannot be run.
   Result<Json, std::string> restart();
 
+  // True when this program was put back because the update it had installed
+  // could not be started; only the first updater after that is told.
+  bool restored() const { return restored_; }
+
  private:
   void queue(Json event);
   Result<void, std::string> install(const Release& release);
@@ -66,6 +73,7 @@ class Updater {
   std::int64_t next_rid_ = 1;
   std::optional<std::pair<std::int64_t, Release>> kept_;
   bool installing_ = false;
+  bool restored_ = false;
   std::vector<Json> events_;
 };
 

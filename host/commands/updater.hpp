@@ -4,6 +4,7 @@
 //   plugin:updater|check                {timeout?: ms}  -> null | update handle
 //   plugin:updater|download_and_install {rid}           -> null, once installed
 //   plugin:updater|progress             {}              -> the queued progress events
+//   plugin:updater|restored             {}              -> whether an update that did not start was undone
 //   plugin:process|restart              {}              -> null, then the application restarts
 // Each is one call of the Updater; check and install block on the network, so
 // the table runs them on a worker.

@@ -2,6 +2,8 @@
 #include "host/bridge.hpp"
 #include "host/tests/support.hpp"
 #include "updater/updater.hpp"
+#include "testing/files.hpp"
+#include "testing/temp_dir.hpp"
 #include "testing/test_server.hpp"
 
 #include <algorithm>
@@ -47,7 +49,8 @@ TEST_F(UpdaterOperations, AreOnTheAllowListBesideTheVersion) {
   const auto names = shell_operation_names();
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.end()),
             (std::vector<std::string>{"app_version", "plugin:updater|check", "plugin:updater|download_and_install",
-                                      "plugin:updater|progress", "plugin:process|restart"}));
+                                      "plugin:updater|progress", "plugin:updater|restored",
+                                      "plugin:process|restart"}));
   // The allow-list is written out in the configuration: every operation of the
   // table must be on it, or the page could never reach that one.
   for (auto name : names) {
@@ -66,6 +69,25 @@ TEST_F(UpdaterOperations, CheckRunsOnTheWorkerAndAnswersNullWhenCurrent) {
 
 TEST_F(UpdaterOperations, ProgressAnswersTheQueuedEvents) {
   EXPECT_EQ(call("plugin:updater|progress"), (Json{{"ok", true}, {"value", Json::array()}}));
+}
+
+TEST_F(UpdaterOperations, RestoredIsFalseOnAnOrdinaryStart) {
+  EXPECT_EQ(call("plugin:updater|restored"), (Json{{"ok", true}, {"value", false}}));
+}
+
+// The restart left word beside the program that it had to put it back.
+TEST(UpdaterOperationsAfterAnUndoneUpdate, SayTheProgramWasPutBack) {
+  morv::testing::TempDir folder;
+  const auto program = folder.path() / "morvelta";
+  morv::testing::write_file(restored_marker(program), "");
+  AppConfig config = build_config({});
+  StateRegistry state;
+  state.manage(std::make_shared<Updater>(
+      Settings{.endpoint = "", .pubkey = "", .current_version = "0.1.2", .executable = program, .restart = {}}));
+  morv::testing::InlineWorker worker;
+  auto result = morv::testing::call(state, worker, "plugin:updater|restored", Json::object(), &config);
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(result.value(), true);
 }
 
 struct Refused {
@@ -112,7 +134,8 @@ TEST(UpdaterOperationsWithoutUpdater, SayThereIsNone) {
   AppConfig config = build_config({});
   StateRegistry state;
   morv::testing::InlineWorker worker;
-  for (auto name : {"plugin:updater|check", "plugin:updater|progress", "plugin:process|restart"}) {
+  for (auto name : {"plugin:updater|check", "plugin:updater|progress", "plugin:updater|restored",
+                    "plugin:process|restart"}) {
     auto result = morv::testing::call(state, worker, name, Json::object(), &config);
     ASSERT_FALSE(result.ok()) << name;
     EXPECT_EQ(result.error(), "更新の仕組みが用意されていない");

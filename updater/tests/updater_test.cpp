@@ -1,17 +1,11 @@
 // The whole update against a local server: check, download with progress,
 // signature checks before anything is installed, and the failures.
-#include "updater/updater.hpp"
+#include "updater/tests/flow.hpp"
 
-#include "updater/tests/signing.hpp"
-#include "testing/test_server.hpp"
-#include "testing/temp_dir.hpp"
-
-#include <gtest/gtest.h>
-
+#include <atomic>
 #include <csignal>
 #include <cstring>
-#include <fstream>
-#include <sys/stat.h>
+#include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,95 +15,15 @@ namespace {
 using morv::testing::TempDir;
 using testing::Answer;
 using testing::KeyPair;
+using testing::kEndpoint;
+using testing::kOldProgram;
+using testing::kPackagePath;
+using testing::own_elf_header;
+using testing::package_bytes;
 using testing::read_file;
-
-constexpr const char* kOldProgram = "#!/bin/sh\necho old\n";
-const std::string kEndpoint = "/api/app/update/linux/x86_64/0.1.2";
-const std::string kPackagePath = "/packages/morvelta-0.2.0";
-
-// The ELF header of this test program: what a package for this machine starts with.
-std::string own_elf_header() {
-  std::ifstream in("/proc/self/exe", std::ios::binary);
-  std::string header(64, '\0');
-  in.read(header.data(), static_cast<std::streamsize>(header.size()));
-  header.resize(static_cast<std::size_t>(in.gcount()));
-  return header;
-}
-
-// A package that reads as a program of this machine, `size` bytes long.
-std::string package_bytes(std::size_t size) {
-  std::string bytes = own_elf_header();
-  for (std::size_t i = bytes.size(); i < size; ++i) bytes += static_cast<char>((i * 131 + 7) % 251);
-  bytes.resize(size);
-  return bytes;
-}
-
-// `bytes` with the byte at `at` set to `value`.
-std::string with_byte(std::string bytes, std::size_t at, unsigned char value) {
-  bytes[at] = static_cast<char>(value);
-  return bytes;
-}
-
-class UpdaterFlow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    // The set-up installs minisign; without it these tests would prove nothing.
-    ASSERT_TRUE(testing::have_minisign()) << "minisign is not installed (scripts/setup.sh installs it)";
-    keys.emplace(keys_dir.path(), "release");
-    program = app_dir.path() / "morvelta";
-    testing::write_file(program, kOldProgram);
-    chmod(program.c_str(), 0755);
-  }
-
-  Settings settings() {
-    return Settings{.endpoint = server.url("/api/app/update/{{target}}/{{arch}}/{{current_version}}"),
-                    .pubkey = keys->public_key(),
-                    .current_version = "0.1.2",
-                    .target = "linux",
-                    .arch = "x86_64",
-                    .executable = program,
-                    .max_package_bytes = 512ull << 20,
-                    .restart = {}};
-  }
-
-  // Serves a release of `package` signed as `signature`, offered as `version`.
-  void offer(const std::string& package, const std::string& signature, Answer package_answer = {},
-             const std::string& version = "0.2.0") {
-    Json manifest{{"version", version},
-                  {"notes", "吹き出しが速くなった"},
-                  {"date", "2026-12-01T09:00:00Z"},
-                  {"url", server.url(kPackagePath)},
-                  {"signature", signature}};
-    server.answer(kEndpoint, Answer{200, manifest.dump(), true});
-    if (package_answer.body.empty() && package_answer.status == 200) package_answer.body = package;
-    server.answer(kPackagePath, package_answer);
-  }
-
-  bool package_requested() {
-    auto paths = server.requested_paths();
-    return std::find(paths.begin(), paths.end(), kPackagePath) != paths.end();
-  }
-
-  std::int64_t checked_rid(Updater& updater) {
-    auto handle = updater.check(20000);
-    EXPECT_TRUE(handle.ok()) << handle.error();
-    return handle.ok() && handle.value().is_object() ? handle.value()["rid"].get<std::int64_t>() : -1;
-  }
-
-  // Only the program itself is in its folder: nothing half-written is left.
-  void expect_untouched() {
-    EXPECT_EQ(read_file(program), kOldProgram);
-    std::size_t files = 0;
-    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(app_dir.path())) ++files;
-    EXPECT_EQ(files, 1u);
-  }
-
-  TempDir keys_dir;
-  TempDir app_dir;
-  std::optional<KeyPair> keys;
-  std::filesystem::path program;
-  testing::TestServer server;
-};
+using testing::sound_program;
+using testing::UpdaterFlow;
+using testing::with_byte;
 
 TEST_F(UpdaterFlow, NoContentMeansNoUpdate) {
   server.answer(kEndpoint, Answer{204, "", true});
@@ -133,7 +47,7 @@ TEST_F(UpdaterFlow, AFoundUpdateIsDescribedAndKeptForTheInstall) {
 }
 
 TEST_F(UpdaterFlow, InstallReplacesTheProgramAndReportsProgress) {
-  auto package = package_bytes(200000);
+  auto package = sound_program(200000);
   offer(package, keys->sign(package));
   Updater updater(settings());
   auto installed = updater.download_and_install(checked_rid(updater));
@@ -147,14 +61,14 @@ TEST_F(UpdaterFlow, InstallReplacesTheProgramAndReportsProgress) {
 
   auto events = updater.take_events();
   ASSERT_EQ(events.size(), 3u) << events;  // neighbouring progress is summed
-  EXPECT_EQ(events[0], (Json{{"event", "Started"}, {"contentLength", 200000}}));
-  EXPECT_EQ(events[1], (Json{{"event", "Progress"}, {"chunkLength", 200000}}));
+  EXPECT_EQ(events[0], (Json{{"event", "Started"}, {"contentLength", package.size()}}));
+  EXPECT_EQ(events[1], (Json{{"event", "Progress"}, {"chunkLength", package.size()}}));
   EXPECT_EQ(events[2], (Json{{"event", "Finished"}}));
   EXPECT_EQ(updater.take_events(), Json::array());
 }
 
 TEST_F(UpdaterFlow, ProgressArrivesWhileTheDownloadRuns) {
-  auto package = package_bytes(300000);
+  auto package = sound_program(300000);
   offer(package, keys->sign(package), Answer{200, "", false});
   Updater updater(settings());
   auto rid = checked_rid(updater);
@@ -292,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(UpdaterFlow, ARedirectOnThisMachineIsFollowed) {
-  auto package = package_bytes(5000);
+  auto package = sound_program();
   offer(package, keys->sign(package));
   server.redirect(kPackagePath, server.url("/packages/moved"));
   server.answer("/packages/moved", Answer{200, package, true});
@@ -456,7 +370,7 @@ TEST_F(UpdaterFlow, RestartIntoAProgramThatCannotRunIsRefusedAtOnce) {
 // program from the path, not the replaced file this process was started from.
 TEST_F(UpdaterFlow, RestartAfterAnInstallRunsTheNewProgram) {
   auto marker = app_dir.path().parent_path() / (app_dir.path().filename().string() + ".marker");
-  auto package = read_file(MORV_UPDATE_PAYLOAD);
+  auto package = sound_program();
   offer(package, keys->sign(package));
   Updater updater(settings());
   ASSERT_TRUE(updater.download_and_install(checked_rid(updater)).ok());
@@ -478,22 +392,20 @@ TEST_F(UpdaterFlow, RestartAfterAnInstallRunsTheNewProgram) {
   ASSERT_TRUE(std::filesystem::exists(previous_executable(program)));
   Updater started(settings());
   EXPECT_FALSE(std::filesystem::exists(previous_executable(program)));
+  EXPECT_FALSE(started.restored());
   EXPECT_TRUE(read_file(program) == package);
 }
 
-// A package that passes every check but still cannot be run here (an ELF
-// header whose program table the kernel refuses): the restart puts the
-// previous program back and runs it, so there is always a program to start.
-TEST_F(UpdaterFlow, AFailedExecAfterRestartPutsThePreviousProgramBackAndRunsIt) {
+// An installed program that cannot be run when the restart comes (it passed
+// its self-check, but the file or the machine changed since): the restart puts
+// the previous program back and runs it, so there is always a program to
+// start, and that program tells the author once.
+TEST_F(UpdaterFlow, AFailedExecAfterRestartPutsThePreviousProgramBackAndSaysSo) {
   auto marker = app_dir.path().parent_path() / (app_dir.path().filename().string() + ".marker");
   const std::string old_program = "#!/bin/sh\necho old > '" + marker.string() + "'\n";
-  testing::write_file(program, old_program);
-  auto package = with_byte(with_byte(package_bytes(5000), 54, 0), 55, 0);  // e_phentsize 0
-  offer(package, keys->sign(package));
-  Updater updater(settings());
-  auto installed = updater.download_and_install(checked_rid(updater));
-  ASSERT_TRUE(installed.ok()) << installed.error();
-  ASSERT_TRUE(read_file(program) == package) << "the package was not installed";
+  testing::write_file(previous_executable(program), old_program);
+  chmod(previous_executable(program).c_str(), 0755);
+  testing::write_file(program, with_byte(with_byte(sound_program(), 54, 0), 55, 0));  // e_phentsize 0
 
   pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -511,6 +423,12 @@ TEST_F(UpdaterFlow, AFailedExecAfterRestartPutsThePreviousProgramBackAndRunsIt) 
   struct stat info {};
   stat(program.c_str(), &info);
   EXPECT_EQ(info.st_mode & 0777, 0755u);
+
+  Updater started(settings());
+  EXPECT_TRUE(started.restored());
+  EXPECT_EQ(testing::names_in(app_dir.path()), std::vector<std::string>{"morvelta"});
+  Updater next(settings());
+  EXPECT_FALSE(next.restored()) << "told on every start";
 }
 
 TEST(Restart, AProgramThatCannotRunSaysWhy) {

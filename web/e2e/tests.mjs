@@ -166,6 +166,7 @@ function fakeDesktop() {
         case 'plugin:updater|check': return { rid: 1, version: '0.2.0', date: null, body: null };
         case 'plugin:updater|download_and_install': return new Promise((resolve) => { window.__host.installed = () => resolve(null); });
         case 'plugin:updater|progress': { const out = pending; pending = []; return out; }
+        case 'plugin:updater|restored': return window.__restoredAtStart === true;
         case 'plugin:process|restart': window.__host.restarted = true; return null;
         default: throw new Error(`unknown command ${cmd}`);
       }
@@ -267,6 +268,16 @@ const viewTests = [
       await page.evaluate(() => window.__host.installed());
       await page.getByTestId('update-banner').waitFor({ state: 'detached' });
       if (!(await page.evaluate(() => window.__host.restarted))) throw new Error('no restart');
+    },
+  },
+  {
+    name: 'on the desktop, a start after an update that did not start says so beside the update on offer',
+    async run({ page, base }) {
+      await page.addInitScript(() => { window.__restoredAtStart = true; });
+      await page.addInitScript(fakeDesktop);
+      await open(page, base);
+      await expectText(page, '[data-testid=update-banner] .qv-update-error', /^更新した版が起動しなかったため、前の版に戻しました。$/);
+      await expectText(page, '[data-testid=update-banner]', /新しい版 0\.2\.0 があります。/);
     },
   },
 ];

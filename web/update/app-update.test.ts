@@ -69,6 +69,7 @@ describe('createAppUpdate', () => {
       installed: false,
       error: null,
       lastCheckedAt: null,
+      restored: false,
     });
     expect(controller(null).state.getState().mode).toBe('none');
   });
@@ -118,6 +119,20 @@ describe('createAppUpdate', () => {
       const stop = update.start();
       await vi.advanceTimersByTimeAsync(3000);
       expect(fake.backend.check).toHaveBeenCalledTimes(1);
+      stop();
+    });
+
+    it.each<[string, () => Promise<boolean>, boolean]>([
+      ['put back', async () => true, true],
+      ['an ordinary start', async () => false, false],
+      ['a failing question', () => Promise.reject(new Error('no shell')), false],
+    ])('tells whether the previous version was put back: %s', async (_n, restored, shown) => {
+      const backend = { ...fakeBackend().backend, restored: vi.fn(restored) };
+      const update = controller(backend);
+      const stop = update.start();
+      await vi.advanceTimersByTimeAsync(0);
+      expect(backend.restored).toHaveBeenCalledTimes(1);
+      expect(update.state.getState().restored).toBe(shown);
       stop();
     });
 
@@ -226,6 +241,18 @@ describe('createAppUpdate', () => {
       expect(fake.backend.relaunch).toHaveBeenCalledTimes(1);
       fake.relaunches[0]!.resolve();
       await install;
+    });
+
+    it('a new install clears the notice of an update that did not start', async () => {
+      const fake = fakeBackend();
+      const update = controller({ ...fake.backend, restored: async () => true });
+      update.start();
+      await settle();
+      expect(update.state.getState().restored).toBe(true);
+      fake.checks[0]!.resolve(INFO);
+      await settle();
+      void update.install();
+      expect(update.state.getState()).toMatchObject({ installing: true, restored: false });
     });
 
     it('a failed install offers the update again with the error', async () => {

@@ -28,6 +28,8 @@ export interface UpdateState {
   readonly installed: boolean;
   readonly error: UpdateError | null;
   readonly lastCheckedAt: string | null;
+  /** This run is the previous version, put back because the installed update did not start. */
+  readonly restored: boolean;
 }
 
 /** What drives the shell's updater and restart; absent in a browser. */
@@ -36,6 +38,8 @@ export interface UpdateBackend {
   check(): Promise<UpdateInfo | null>;
   install(onProgress: (progress: number | null) => void): Promise<void>;
   relaunch(): Promise<void>;
+  /** Whether this run is the previous version, put back by a restart into an update that did not start. */
+  restored?(): Promise<boolean>;
 }
 
 /** The operations the controller needs of a store; the kit's store has them too. */
@@ -70,6 +74,7 @@ export function initialUpdateState(mode: UpdateMode): UpdateState {
     installed: false,
     error: null,
     lastCheckedAt: null,
+    restored: false,
   };
 }
 
@@ -101,7 +106,7 @@ export function createAppUpdate(options: AppUpdateOptions = {}): AppUpdate {
   async function install(): Promise<void> {
     const current = state.getState();
     if (!backend || current.available === null || current.installing) return;
-    merge({ installing: true, progress: null, error: null });
+    merge({ installing: true, progress: null, error: null, restored: false });
     try {
       await backend.install((progress) => merge({ progress }));
       merge({ installed: true });
@@ -120,6 +125,12 @@ export function createAppUpdate(options: AppUpdateOptions = {}): AppUpdate {
       );
     }
     if (!backend) return () => {};
+    backend.restored?.().then(
+      (restored) => {
+        if (restored) merge({ restored: true });
+      },
+      () => {},
+    );
     void check();
     const timer = setInterval(() => void check(), intervalMs);
     return () => clearInterval(timer);

@@ -17,5 +17,6 @@ export const SHELL_OPERATIONS = {
   check: 'plugin:updater|check',
   downloadAndInstall: 'plugin:updater|download_and_install',
   progress: 'plugin:updater|progress',
+  restored: 'plugin:updater|restored',
   restart: 'plugin:process|restart',
 } as const;

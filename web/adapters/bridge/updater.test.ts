@@ -94,6 +94,16 @@ describe('UpdaterBackend', () => {
     expect(seen).toEqual([0, 1]);
   });
 
+  it.each<[string, unknown, boolean]>([
+    ['put back', true, true],
+    ['an ordinary start', false, false],
+    ['an answer of another kind', 'yes', false],
+  ])('asks the updater whether the previous version was put back: %s', async (_n, answer, restored) => {
+    const bridge = fakeBridge(() => answer);
+    expect(await new UpdaterBackend(bridge).restored()).toBe(restored);
+    expect(bridge.calls).toEqual([['plugin:updater|restored', {}]]);
+  });
+
   it('restarts through the process add-on', async () => {
     const bridge = fakeBridge(() => null);
     await new UpdaterBackend(bridge).relaunch();

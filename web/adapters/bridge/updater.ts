@@ -9,6 +9,7 @@ export const UPDATER_OPERATIONS = {
   check: SHELL_OPERATIONS.check,
   downloadAndInstall: SHELL_OPERATIONS.downloadAndInstall,
   progress: SHELL_OPERATIONS.progress,
+  restored: SHELL_OPERATIONS.restored,
   restart: SHELL_OPERATIONS.restart,
 } as const;
 
@@ -30,6 +31,7 @@ export interface UpdateHandle {
 
 interface UpdaterClient {
   check(options: { timeout: number }): Promise<UpdateHandle | null>;
+  restored(): Promise<boolean>;
 }
 
 interface ProcessClient {
@@ -93,6 +95,9 @@ export function updaterClient(bridge: Bridge, pollMs = PROGRESS_POLL_MS): Update
         downloadAndInstall: (onEvent) => downloadAndInstall(rid, onEvent),
       };
     },
+    async restored() {
+      return (await invoke(bridge, UPDATER_OPERATIONS.restored, {})) === true;
+    },
   };
 }
 
@@ -143,6 +148,11 @@ export class UpdaterBackend implements UpdateBackend {
   async install(onProgress: (progress: number | null) => void): Promise<void> {
     if (!this.handle) throw new Error('no update');
     await this.handle.downloadAndInstall(progressReporter(onProgress));
+  }
+
+  async restored(): Promise<boolean> {
+    this.updater ??= updaterClient(this.bridge, this.pollMs);
+    return this.updater.restored();
   }
 
   async relaunch(): Promise<void> {

@@ -14,6 +14,7 @@ describe('update banner', () => {
     ['a state without the update keys', { version: '0.1.2' }, false],
     ['installed already', { ...found, installed: true }, false],
     ['an update found', found, true],
+    ['the previous version put back', { restored: true }, true],
   ])('is shown for %s: %s', (_n, state, shown) => expect(bannerModel(state, ja) !== null).toBe(shown));
 
   it.each<[string, UpdateBannerState, string, boolean]>([
@@ -31,6 +32,25 @@ describe('update banner', () => {
     const check = bannerModel({ ...found, error: { kind: 'check', detail: 'offline' } }, ja);
     expect(install).toMatchObject({ text: '新しい版 0.2.0 があります。', error: '更新に失敗しました: disk full' });
     expect(check?.error).toBeNull();
+  });
+
+  it('says that an update did not start, beside an update found or alone without a button', () => {
+    const notice = '更新した版が起動しなかったため、前の版に戻しました。';
+    expect(bannerModel({ restored: true }, ja)).toMatchObject({ text: '', error: notice, button: null });
+    expect(bannerModel({ ...found, restored: true }, ja)).toMatchObject({
+      text: '新しい版 0.2.0 があります。',
+      error: notice,
+      button: '更新して再起動',
+    });
+    const html = renderToStaticMarkup(
+      <LocaleProvider locale="en">
+        <UpdateBanner state={{ restored: true }} onInstall={() => {}} />
+      </LocaleProvider>,
+    );
+    expect(html).toContain(
+      '<span class="qv-update-banner-text"><span class="qv-update-error">The updated version did not start; the previous version was restored.</span></span>',
+    );
+    expect(html).not.toContain('update-banner-install');
   });
 
   it('draws the status bar with its test ids in the provided language', () => {

@@ -1,4 +1,5 @@
-// Offers a found update and shows the install's progress or failure.
+// Offers a found update and shows the install's progress or failure, and
+// that an update did not start and the previous version runs again.
 import { SETTINGS, type KitT } from './text';
 import { useKitText } from './locale';
 
@@ -11,12 +12,14 @@ export interface UpdateBannerState {
   readonly progress?: number | null;
   readonly installed?: boolean;
   readonly error?: { readonly kind: string; readonly detail?: string } | null;
+  readonly restored?: boolean;
 }
 
 export interface BannerModel {
   readonly text: string;
   readonly error: string | null;
-  readonly button: string;
+  /** Null when there is nothing to install. */
+  readonly button: string | null;
   readonly disabled: boolean;
 }
 
@@ -26,14 +29,19 @@ export function progressPercent(progress: number): number {
 }
 
 export function bannerModel(state: UpdateBannerState | null | undefined, t: KitT): BannerModel | null {
-  if (!state || state.available == null || state.installed === true) return null;
+  if (!state) return null;
+  const notStarted = state.restored === true ? t('updateNotStarted') : null;
+  if (state.available == null || state.installed === true) {
+    return notStarted === null ? null : { text: '', error: notStarted, button: null, disabled: true };
+  }
   const installing = state.installing === true;
   const button = !installing
     ? t('updateInstall')
     : state.progress == null
       ? t('updateDownloading')
       : t('updateDownloadingProgress', { percent: progressPercent(state.progress) });
-  const error = state.error?.kind === 'install' ? t('updateFailed', { detail: state.error.detail ?? '' }) : null;
+  const error =
+    state.error?.kind === 'install' ? t('updateFailed', { detail: state.error.detail ?? '' }) : notStarted;
   return {
     text: t('updateAvailable', { version: state.available.version ?? '' }),
     error,
@@ -57,20 +65,22 @@ export function UpdateBanner({ state, onInstall }: UpdateBannerProps) {
         {model.text}
         {model.error !== null && (
           <>
-            {' '}
+            {model.text !== '' && ' '}
             <span className="qv-update-error">{model.error}</span>
           </>
         )}
       </span>
-      <button
-        type="button"
-        className="qv-button qv-primary"
-        data-testid="update-banner-install"
-        disabled={model.disabled}
-        onClick={onInstall}
-      >
-        {model.button}
-      </button>
+      {model.button !== null && (
+        <button
+          type="button"
+          className="qv-button qv-primary"
+          data-testid="update-banner-install"
+          disabled={model.disabled}
+          onClick={onInstall}
+        >
+          {model.button}
+        </button>
+      )}
     </div>
   );
 }

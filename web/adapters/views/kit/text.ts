@@ -49,6 +49,7 @@ export const SETTINGS: KitDictionary = {
     updateDownloading: 'ダウンロード中…',
     updateDownloadingProgress: 'ダウンロード中…（{percent}%）',
     updateFailed: '更新に失敗しました: {detail}',
+    updateNotStarted: '更新した版が起動しなかったため、前の版に戻しました。',
   },
   en: {
     updateAvailable: 'Version {version} is available.',
@@ -56,5 +57,6 @@ export const SETTINGS: KitDictionary = {
     updateDownloading: 'Downloading…',
     updateDownloadingProgress: 'Downloading… ({percent}%)',
     updateFailed: 'The update failed: {detail}',
+    updateNotStarted: 'The updated version did not start; the previous version was restored.',
   },
 };
