@@ -5,8 +5,8 @@ const entries = Object.entries(UI_STRINGS);
 const placeholders = (text: string) => [...text.matchAll(/\{(\w+)\}/g)].map((m) => m[1]).sort();
 
 describe('string table', () => {
-  it('has 128 camel-case keys', () => {
-    expect(entries).toHaveLength(128);
+  it('has 129 camel-case keys', () => {
+    expect(entries).toHaveLength(129);
     for (const [key] of entries) expect(key).toMatch(/^[a-z][a-zA-Z]*$/);
   });
 
