@@ -274,7 +274,7 @@ try {
   });
 
   inGroup('looks');
-  await check('at 900x600 with an English system: times, badges, header controls, scroll bars and the drop-down as the interface draws them', async () => {
+  await check('at 900x600 with an English system: times, badges, header controls, scroll bars, the composer and the drop-down as the interface draws them', async () => {
     const env = { ...environment(display, join(root, 'looks')), LANG: 'en_US.UTF-8' };
     delete env.LC_ALL;
     delete env.LANGUAGE;
@@ -289,6 +289,9 @@ try {
       assert.ok(out[lang].all.length > 0, `${lang}: nothing scrolls at 900x600`);
       assert.deepEqual(out[lang].covered, [], `${lang}: scroll bars over the content`);
     }
+    // The Japanese hint and its example fill the composer's two rows, as in a browser.
+    assert.equal(out.ja.composer.draft, '');
+    assert.ok(out.ja.composer.lines <= out.ja.composer.rows, `the placeholder overflows: ${JSON.stringify(out.ja.composer)}`);
     assert.ok(Math.abs(out.reader.select - out.reader.bySheet) < 0.5, JSON.stringify(out.reader));
   });
 
