@@ -1,9 +1,10 @@
-// The press export in the real window, with final art on some panels. Each export waits while the test drives
-// the print dialog: the first work as it is, the same work again, and after its
-// print style has changed as a work without bleed would have it.
+// The press export in the real window, with final art on some panels. Each
+// export waits while the test drives the print dialog: the first work as it is,
+// the same work again, and after its print style has changed as a work without
+// bleed would have it.
 const wait = (ms) => new Promise((done) => setTimeout(done, ms));
-const until = async (find) => {
-  for (let i = 0; i < 200; i += 1) {
+const until = async (find, limitMs = 10000) => {
+  for (let i = 0; i < limitMs / 50; i += 1) {
     const found = find();
     if (found) return found;
     await wait(50);
@@ -22,9 +23,11 @@ const card = (label) =>
 for (const [page, labels] of Object.entries(ART)) {
   (await until(() => buttons('.page-band button', `P.${page}\u3000`))).click();
   for (const label of labels) {
-    const ask = await until(() => { const b = card(label)?.querySelector('button.pill.go'); return b && !b.disabled && b; });
+    // One request at a time: each ask waits until the one before has its art.
+    const ask = await until(() => card(label)?.querySelector('button.pill.go:not(:disabled)'));
     ask.click();
-    await until(() => card(label)?.querySelector('img.artshot'));
+    // An agent run starts a process; a loaded machine may take a while.
+    await until(() => card(label)?.querySelector('img.artshot'), 30000);
   }
 }
 
