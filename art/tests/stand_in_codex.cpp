@@ -293,7 +293,9 @@ int run_exec(int argc, char** argv) {
   }
   // A run as long as a real one, for the window's tests of work done meanwhile.
   if (const char* seconds = std::getenv("MORV_CODEX_SECONDS")) ::sleep(static_cast<unsigned>(std::atoi(seconds)));
-  const std::string image = make_image(prompt);
+  // A picture the page can decode, when a test that prints or shows the art names one.
+  const char* image_file = std::getenv("MORV_CODEX_IMAGE_FILE");
+  const std::string image = image_file ? read_file(image_file) : make_image(prompt);
   std::cout << "stand-in codex: " << scenario << "\n";
 
   if (scenario == "no-record") return 0;

@@ -136,7 +136,10 @@ export const paneFitTests = [
       await page.keyboard.press('Escape');
       await switchTo(page, 'English');
       await page.locator('.preview-row button').click();
-      await expectText(page, '.rfoot .label', /^P\.1 \/ 4 · Page 1 of 3$/);
+      // in English the counter names what it counts: spreads, or pages one at a time
+      await expectText(page, '.rfoot .label', /^P\.1 \/ 4 · Spread 1 of 3$/);
+      await page.locator('.rbar .grp button', { hasText: 'Single page' }).click();
+      await expectText(page, '.rfoot .label', /^P\.1 \/ 4 · Page 1 of 4$/);
     },
   },
   {

@@ -5,6 +5,7 @@ import { expectText, open } from './helpers.mjs';
 import { studioUseTests } from './studio-use.mjs';
 import { letteringKeepsTests } from './lettering-keeps.mjs';
 import { paneFitTests } from './panes-fit.mjs';
+import { readerTests } from './reader.mjs';
 
 // Badges of the record, the tabs, the panels, the account and the guide.
 const BADGES = '.ev .who, .tab-count, .pwrap .flag, .qv-avatar, .qv-guide-avatar, .qv-guide-launch-mark';
@@ -335,3 +336,4 @@ tests.push(...pageTests);
 tests.push(...studioUseTests);
 tests.push(...letteringKeepsTests);
 tests.push(...paneFitTests);
+tests.push(...readerTests);

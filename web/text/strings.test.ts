@@ -6,8 +6,8 @@ const entries = Object.entries(UI_STRINGS);
 const placeholders = (text: string) => [...text.matchAll(/\{(\w+)\}/g)].map((m) => m[1]).sort();
 
 describe('string table', () => {
-  it('has 130 camel-case keys', () => {
-    expect(entries).toHaveLength(130);
+  it('has 131 camel-case keys', () => {
+    expect(entries).toHaveLength(131);
     for (const [key] of entries) expect(key).toMatch(/^[a-z][a-zA-Z]*$/);
   });
 

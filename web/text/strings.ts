@@ -116,6 +116,7 @@ export const UI_STRINGS = {
   cream: { ja: "生成り", en: "Cream" },
   black: { ja: "黒", en: "Black" },
   pageCounter: { ja: "ページ（{now} / {all}）", en: "Page {now} of {all}" },
+  spreadCounter: { ja: "ページ（{now} / {all}）", en: "Spread {now} of {all}" },
   close: { ja: "閉じる", en: "Close" },
   pages: { ja: "ページ", en: "Pages" },
   send: { ja: "送信", en: "Send" },

@@ -15,7 +15,7 @@ import {
 } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
-import { inkedEdges, pdfPages, pressPrint } from './press_print.mjs';
+import { imagesPerPage, inkedEdges, pdfPages, pressPrint, writeSolidPng } from './press_print.mjs';
 import { pressKey, rightClick, runLive, screenshot, sleep, studioWindow, startXvfb, stopXvfb, waitFor, startBus } from './live.mjs';
 import { descendants } from '../../../testing/processes.mjs';
 
@@ -206,13 +206,24 @@ try {
   });
 
   inGroup('press');
-  await check('press export: Print to File gives the press sheet, again and after a change of bleed', async () => {
+  await check('press export: Print to File gives the press sheet with its art, again and after a change of bleed', async () => {
     const pressHome = join(root, 'press');
     mkdirSync(join(pressHome, 'home'), { recursive: true });
-    const { page, pdfs } = await pressPrint({
-      probeBin, script: join(scripts, 'press_print.js'), env: environment(display, pressHome), dir: pressHome,
-    });
+    const env = environment(display, pressHome);
+    env.PATH = `${standInDir}${delimiter}${env.PATH}`;
+    env.MORV_CODEX_IMAGE_FILE = join(pressHome, 'art.png');
+    writeSolidPng(env.MORV_CODEX_IMAGE_FILE, 64, [40, 90, 160]);
+    const { page, pdfs } = await pressPrint({ probeBin, script: join(scripts, 'press_print.js'), env, dir: pressHome });
     assert.equal(page.sheets, 4);
+    // p1-1 and p2-1 bleed off the top, p1-3 off no edge, p1-5 and p2-5 off the bottom.
+    assert.deepEqual(page.shownArt, [3, 2, 0, 0]);
+    for (const name of ['first', 'again']) {
+      assert.deepEqual(imagesPerPage(pdfs[name]), page.shownArt, `${name}: images per page`);
+    }
+    // Pages of 257 mm drift by the rounding of their size, so a sliver of a
+    // sheet's art may reach the next page too.
+    const noBleed = imagesPerPage(pdfs['no-bleed']);
+    assert.ok(page.shownArt.every((n, i) => noBleed[i] >= n), `no-bleed: images per page ${noBleed}`);
     assert.ok(page.hints.includes('印刷の窓で「ファイルに出力」を選びます。用紙は 188×263mm、余白はなしに設定してあります。'),
       JSON.stringify(page.hints));
     // WebKit's PDF writer rounds each page box to whole points. The sheet
@@ -234,6 +245,7 @@ try {
     }
     const pressDb = join(pressHome, 'data', 'app.morvelta.desktop', 'events.sqlite3');
     assert.equal(sqlite(pressDb, "SELECT count(*) FROM events WHERE type = 'press_exported'"), '3');
+    assert.equal(sqlite(pressDb, "SELECT count(*) FROM events WHERE type = 'art_generated'"), '5');
   });
 
   inGroup('menu');
@@ -262,7 +274,7 @@ try {
   });
 
   inGroup('looks');
-  await check('at 900x600 with an English system: times, badges, header controls, scroll bars and the drop-down as the interface draws them', async () => {
+  await check('at 900x600 with an English system: times, badges, header controls, scroll bars, the composer and the drop-down as the interface draws them', async () => {
     const env = { ...environment(display, join(root, 'looks')), LANG: 'en_US.UTF-8' };
     delete env.LC_ALL;
     delete env.LANGUAGE;
@@ -277,6 +289,9 @@ try {
       assert.ok(out[lang].all.length > 0, `${lang}: nothing scrolls at 900x600`);
       assert.deepEqual(out[lang].covered, [], `${lang}: scroll bars over the content`);
     }
+    // The Japanese hint and its example fill the composer's two rows, as in a browser.
+    assert.equal(out.ja.composer.draft, '');
+    assert.ok(out.ja.composer.lines <= out.ja.composer.rows, `the placeholder overflows: ${JSON.stringify(out.ja.composer)}`);
     assert.ok(Math.abs(out.reader.select - out.reader.bySheet) < 0.5, JSON.stringify(out.reader));
   });
 

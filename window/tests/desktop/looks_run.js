@@ -1,7 +1,7 @@
 // The window at its smallest size, in Japanese and then in English: the
 // record's time, every badge's text, the header's controls, scroll bars beside
-// the content rather than over it, and the reader's drop-down. Each view waits
-// for its screenshot.
+// the content rather than over it, the empty composer's rows, and the reader's
+// drop-down. Each view waits for its screenshot.
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const post = (message) => window.webkit.messageHandlers.probe.postMessage(message);
 async function wait(find) {
@@ -61,7 +61,12 @@ const choose = async (label) => {
 async function look(name) {
   // The spread is drawn once its width is known.
   await wait(() => $('.pwrap'));
-  const out = { time: $('.ev .t').textContent, cutBadges: cutBadges(), squeezed: squeezed(), ...scrollers() };
+  const composer = $('.composer textarea');
+  const out = {
+    time: $('.ev .t').textContent, cutBadges: cutBadges(), squeezed: squeezed(), ...scrollers(),
+    // The placeholder's lines against the rows shown.
+    composer: { draft: composer.value, lines: composer.scrollHeight, rows: composer.clientHeight },
+  };
   // The record list in view for the screenshot; the screen lags the page a little.
   $('.pane-body').scrollTop = 1e6;
   await sleep(1000);

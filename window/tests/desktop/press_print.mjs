@@ -2,9 +2,10 @@
 // export button, this side drives the dialog to Print to File with xdotool (the
 // only printer without CUPS) and keeps each PDF the file printer writes.
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, readFileSync, renameSync, statSync } from 'node:fs';
+import { existsSync, readFileSync, renameSync, statSync, writeFileSync } from 'node:fs';
 import { createInterface } from 'node:readline';
 import { join } from 'node:path';
+import { crc32, deflateSync } from 'node:zlib';
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const xdotool = (env, ...args) => {
@@ -63,6 +64,41 @@ async function printToFile(env, output) {
 export function pdfPages(file) {
   const info = execFileSync('pdfinfo', ['-f', '1', '-l', '999', file], { encoding: 'utf8' });
   return [...info.matchAll(/^Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts/gm)].map((m) => [Number(m[1]), Number(m[2])]);
+}
+
+/** An opaque PNG of one colour, `size` pixels square, written to `file`. */
+export function writeSolidPng(file, size, [r, g, b]) {
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const out = Buffer.alloc(body.length + 8);
+    out.writeUInt32BE(data.length, 0);
+    body.copy(out, 4);
+    out.writeUInt32BE(crc32(body), body.length + 4);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(size, 0);
+  header.writeUInt32BE(size, 4);
+  header.set([8, 2, 0, 0, 0], 8); // 8-bit RGB
+  const row = Buffer.concat([Buffer.from([0]), Buffer.from(Array.from({ length: size }, () => [r, g, b]).flat())]);
+  // Stored, not compressed: the agent's record is read for pictures of some size only.
+  const pixels = deflateSync(Buffer.concat(Array.from({ length: size }, () => row)), { level: 0 });
+  writeFileSync(file, Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header), chunk('IDAT', pixels), chunk('IEND', Buffer.alloc(0)),
+  ]));
+}
+
+/** How many images each page of the PDF draws, page by page. */
+export function imagesPerPage(file) {
+  const counts = pdfPages(file).map(() => 0);
+  const list = execFileSync('pdfimages', ['-list', file], { encoding: 'utf8' });
+  // Rows after the two header lines: page, num, type, ...; soft masks are not pictures.
+  for (const row of list.split('\n').slice(2)) {
+    const [page, , type] = row.trim().split(/\s+/);
+    if (type === 'image') counts[Number(page) - 1] += 1;
+  }
+  return counts;
 }
 
 /** Which sides of each page have ink within about a millimetre of the edge. */

@@ -89,20 +89,23 @@ export function StudioLayout({ studio, guideChat, appUpdate, works = laidOutWork
   return (
     <LocaleProvider locale={state.lang}>
       <PersonaProvider>
-      <UpdateBanner state={update} onInstall={() => void appUpdate.install()} />
-      <AppFrame collapsed={collapsed} sidebarWidth={width} sidebar={sidebar}>
-        <div className={state.chat ? 'stage' : 'stage no-chat'}>
-          <WorkHeader
-            headerRef={header}
-            state={state}
-            actions={studio}
-            openSidebar={collapsed ? <SidebarToggle action="open" onClick={() => setCollapsed(false)} /> : undefined}
-            guideToggle={<StudioGuideToggle guideChat={guideChat} />}
-          />
-          {state.chat && <StudioChatPane state={state} actions={studio} />}
-          <StagesPane state={state} actions={studio} />
-        </div>
-      </AppFrame>
+      {/* The reader covers the studio: nothing under it takes focus or keys meanwhile. */}
+      <div className="studio-root" inert={state.reader}>
+        <UpdateBanner state={update} onInstall={() => void appUpdate.install()} />
+        <AppFrame collapsed={collapsed} sidebarWidth={width} sidebar={sidebar}>
+          <div className={state.chat ? 'stage' : 'stage no-chat'}>
+            <WorkHeader
+              headerRef={header}
+              state={state}
+              actions={studio}
+              openSidebar={collapsed ? <SidebarToggle action="open" onClick={() => setCollapsed(false)} /> : undefined}
+              guideToggle={<StudioGuideToggle guideChat={guideChat} />}
+            />
+            {state.chat && <StudioChatPane state={state} actions={studio} />}
+            <StagesPane state={state} actions={studio} />
+          </div>
+        </AppFrame>
+      </div>
       <ReaderView state={state} actions={studio} />
       <div style={{ display: 'contents', ...guideTopStyle(headerBottom) }}>
         <StudioGuidePanel guideChat={guideChat} stage={state.stage} say={studio.say} />

@@ -34,7 +34,7 @@ export interface PageViewProps {
   readonly letter?: LetterRef | null;
   readonly onPickLetter?: (ref: LetterRef) => void;
   readonly onMoveLetter?: (ref: LetterRef, at: [number, number]) => void;
-  /** The press view's bleed: the page is then cut at its sheet, as it prints. */
+  /** The press view's bleed: the page then sits on its sheet, cut at the sheet's edge as it prints. */
   readonly bleedMm?: number;
 }
 
@@ -56,71 +56,80 @@ export function PageView(props: PageViewProps) {
     );
   }
 
+  // The sheet's paper reaches the bleed's width past the trim on every side.
+  const bleedPx = view === 'press' && props.bleedMm !== undefined ? (props.bleedMm * pw) / props.paper.trimMm[0] : null;
   const plan = pagePlan(page.panels);
   const vh = viewHeight(props.paper.trimMm);
   const positions = new Map(page.panels.map((p, i) => [p.id, i]));
 
+  const pageBox = (
+    <div
+      ref={pageRef}
+      className="page"
+      data-page={page.page}
+      style={{
+        position: 'relative',
+        width: pw,
+        height: ph,
+        fontSize: `${pw * PAGE_FONT}px`,
+        overflow: view === 'press' ? 'visible' : 'hidden',
+      }}
+    >
+      {plan.panels.map((p) => (
+        <PanelView
+          key={p.id}
+          plan={p}
+          position={positions.get(p.id) ?? 0}
+          view={view}
+          pw={pw}
+          viewHeight={vh}
+          characters={props.characters}
+          lang={lang}
+          selected={!!props.selectedPanel && props.selectedPanel === p.id}
+          spot={!!props.spotPanel && props.spotPanel === p.id}
+          issues={props.issues}
+          artUrl={artUrlFor(p.panel.label, props.art, props.artUrls, props.artWorkId, !!props.artRough)}
+          onPickPanel={props.onPickPanel}
+        />
+      ))}
+      {drawsLetters(view) && (
+        <div className={props.onMoveLetter ? 'letters editable' : 'letters'} style={{ position: 'absolute', inset: 0 }}>
+          {plan.letters.map((letter) => (
+            <LetterView
+              key={`${letter.panel}:${letter.kind}:${letter.index}`}
+              letter={letter}
+              pageNo={page.page}
+              pw={pw}
+              ph={ph}
+              writingMode={props.writingMode}
+              selected={sameLetter(props.letter, letterRefOf(letter, page.page))}
+              pageRef={pageRef}
+              onPickLetter={props.onPickLetter}
+              onMoveLetter={props.onMoveLetter}
+            />
+          ))}
+        </div>
+      )}
+      <svg
+        className="pagemarks"
+        viewBox={`0 0 ${pw} ${ph}`}
+        aria-hidden="true"
+        style={{ position: 'absolute', left: 0, top: 0, width: pw, height: ph, zIndex: 1, pointerEvents: 'none' }}
+      >
+        <rect className="trim" x={0.03 * pw} y={0.03 * ph} width={0.94 * pw} height={0.94 * ph} />
+      </svg>
+    </div>
+  );
+
   return (
     <div style={{ flex: 'none' }}>
-      <div
-        ref={pageRef}
-        className="page"
-        data-page={page.page}
-        style={{
-          position: 'relative',
-          width: pw,
-          height: ph,
-          fontSize: `${pw * PAGE_FONT}px`,
-          overflow: view === 'press' ? 'visible' : 'hidden',
-          ...(view === 'press' && props.bleedMm !== undefined
-            ? { clipPath: `inset(${-(props.bleedMm * pw) / props.paper.trimMm[0]}px)` }
-            : {}),
-        }}
-      >
-        {plan.panels.map((p) => (
-          <PanelView
-            key={p.id}
-            plan={p}
-            position={positions.get(p.id) ?? 0}
-            view={view}
-            pw={pw}
-            viewHeight={vh}
-            characters={props.characters}
-            lang={lang}
-            selected={!!props.selectedPanel && props.selectedPanel === p.id}
-            spot={!!props.spotPanel && props.spotPanel === p.id}
-            issues={props.issues}
-            artUrl={artUrlFor(p.panel.label, props.art, props.artUrls, props.artWorkId, !!props.artRough)}
-            onPickPanel={props.onPickPanel}
-          />
-        ))}
-        {drawsLetters(view) && (
-          <div className={props.onMoveLetter ? 'letters editable' : 'letters'} style={{ position: 'absolute', inset: 0 }}>
-            {plan.letters.map((letter) => (
-              <LetterView
-                key={`${letter.panel}:${letter.kind}:${letter.index}`}
-                letter={letter}
-                pageNo={page.page}
-                pw={pw}
-                ph={ph}
-                writingMode={props.writingMode}
-                selected={sameLetter(props.letter, letterRefOf(letter, page.page))}
-                pageRef={pageRef}
-                onPickLetter={props.onPickLetter}
-                onMoveLetter={props.onMoveLetter}
-              />
-            ))}
-          </div>
-        )}
-        <svg
-          className="pagemarks"
-          viewBox={`0 0 ${pw} ${ph}`}
-          aria-hidden="true"
-          style={{ position: 'absolute', left: 0, top: 0, width: pw, height: ph, zIndex: 1, pointerEvents: 'none' }}
-        >
-          <rect className="trim" x={0.03 * pw} y={0.03 * ph} width={0.94 * pw} height={0.94 * ph} />
-        </svg>
-      </div>
+      {bleedPx === null ? (
+        pageBox
+      ) : (
+        <div className="sheet" style={{ padding: bleedPx }}>
+          {pageBox}
+        </div>
+      )}
       <div className="no">P.{page.page}</div>
     </div>
   );

@@ -2,7 +2,7 @@
 import { useRef } from 'react';
 import type { CheckReport } from '../../../check';
 import { pagePixelSize, spreadPages } from '../../../layout';
-import { paper as paperOf, type Direction, type Page, type PageSize } from '../../../model';
+import { paper as paperOf, type Direction, type Page, type PageSize, type Paper } from '../../../model';
 import { useContentSize } from '../kit';
 import { PageView, type PageViewProps } from './PageView';
 
@@ -31,12 +31,33 @@ export function spreadSlots(
   return [left ?? right];
 }
 
+/**
+ * The page size of a spread drawn on press sheets: the sheets, the bleed
+ * around each page included, take the room the pages alone would.
+ */
+export function pageOnSheetSize(
+  paper: Pick<Paper, 'trimMm'>,
+  bleedMm: number,
+  width: number,
+  maxHeight: number,
+  perRow: number,
+): { pw: number; ph: number } {
+  const [tw, th] = paper.trimMm;
+  const sheet = pagePixelSize({ trimMm: [tw + 2 * bleedMm, th + 2 * bleedMm] }, width, maxHeight, perRow);
+  const pw = Math.floor((sheet.pw * tw) / (tw + 2 * bleedMm));
+  return { pw, ph: Math.round((pw * th) / tw) };
+}
+
 /** The spread drawn at a known content width; nothing while the width is 0. */
 export function SpreadPages(props: SpreadViewProps & { readonly width: number }) {
   const { width, pages, spread, twoPage, direction, pageSize, maxHeight, report, ...shared } = props;
   if (width <= 0) return null;
   const paper = paperOf(pageSize);
-  const size = pagePixelSize(paper, width, maxHeight, twoPage ? 2 : 1);
+  const perRow = twoPage ? 2 : 1;
+  const size =
+    shared.view === 'press' && shared.bleedMm
+      ? pageOnSheetSize(paper, shared.bleedMm, width, maxHeight, perRow)
+      : pagePixelSize(paper, width, maxHeight, perRow);
   const slots = spreadSlots(pages, spread, twoPage, direction);
   return (
     <div className="spread">

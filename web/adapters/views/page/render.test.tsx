@@ -2,10 +2,11 @@ import { renderToStaticMarkup } from 'react-dom/server';
 import { describe, expect, it } from 'vitest';
 import type { Balloon, Page } from '../../../model';
 import type { CheckReport } from '../../../check';
+import { pagePixelSize } from '../../../layout';
 import { BalloonView } from './BalloonView';
 import { page, panel, rect } from './fixture.test-data';
 import { PageView, type PageViewProps } from './PageView';
-import { spreadSlots, SpreadPages, type SpreadViewProps } from './SpreadView';
+import { pageOnSheetSize, spreadSlots, SpreadPages, type SpreadViewProps } from './SpreadView';
 import { pagePlan } from '../../../views';
 
 const B5 = { trimMm: [182, 257] as const };
@@ -78,6 +79,27 @@ describe('SpreadView', () => {
     const html = spread({ spread: 1, view: 'check', report });
     expect(html.match(/class="flag"/g)).toHaveLength(1);
     expect(html).toMatch(/data-panel="p2-1"[^]*class="flag" style="top:8%;right:6%">1</);
+  });
+});
+
+describe('press sheets in a spread', () => {
+  it.each([
+    ['two pages, width-bound', 900, 2000, 2],
+    ['two pages, height-bound', 1400, 500, 2],
+    ['one page', 500, 900, 1],
+  ])('the sheets fill the room the pages alone would fill: %s', (_name, width, maxHeight, perRow) => {
+    const room = pagePixelSize(B5, width, maxHeight, perRow);
+    const used = (w: number, h: number) => Math.max((perRow * w) / (width - 14), h / maxHeight);
+    const { pw, ph } = pageOnSheetSize(B5, 3, width, maxHeight, perRow);
+    const bleed = (3 * pw) / 182;
+    expect(used(pw + 2 * bleed, ph + 2 * bleed)).toBeLessThanOrEqual(1);
+    expect(used(pw + 2 * bleed, ph + 2 * bleed)).toBeGreaterThan(used(room.pw, room.ph) - 0.01);
+  });
+
+  it('puts a press page with bleed on a sheet padded by the bleed, the page number below it', () => {
+    const html = spread({ view: 'press', bleedMm: 3, twoPage: false });
+    expect(html).toMatch(/<div class="sheet" style="padding:[\d.]+px"><div class="page"[^]*<\/div><\/div><div class="no">P.1</);
+    expect(spread({ view: 'frames', bleedMm: 3 })).not.toContain('sheet');
   });
 });
 

@@ -51,7 +51,7 @@ describe('reader texts', () => {
   it.each([
     [0, true, 'rtl', 'ja', 'P.1 / 5ページ（1 / 3）'],
     [1, true, 'rtl', 'ja', 'P.2–3 / 5ページ（2 / 3）'],
-    [1, true, 'ltr', 'en', 'P.2–3 / 5 · Page 2 of 3'],
+    [1, true, 'ltr', 'en', 'P.2–3 / 5 · Spread 2 of 3'],
     [4, false, 'rtl', 'en', 'P.5 / 5 · Page 5 of 5'],
   ] as const)('footer of spread %s (two-page %s, %s, %s)', (spread, twoPage, direction, lang, label) => {
     expect(footerLabel(pages as Page[], spread, twoPage, direction, lang)).toBe(label);

@@ -1,5 +1,5 @@
 // The full-screen reader: one spread at a time over everything else.
-import { useRef } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent as ReactKeyboardEvent, type RefObject } from 'react';
 import type { StudioActions, StudioState } from '../../../studio';
 import { firstReadPageOf } from '../../../studio';
 import { STAGES, stageOf, uiText, type StageId } from '../../../text';
@@ -47,9 +47,47 @@ export function ReaderView({ state, actions }: ReaderViewProps) {
   return state.reader ? <ReaderBody state={state} actions={actions} /> : null;
 }
 
+// What Tab may reach in the reader.
+const TABBABLE = 'button:not(:disabled), select:not(:disabled), [tabindex="0"]';
+
+/** Keeps Tab and Shift+Tab among the reader's own controls, round and round. */
+function cycleTab(event: ReactKeyboardEvent<HTMLElement>): void {
+  if (event.key !== 'Tab') return;
+  const reader = event.currentTarget;
+  const controls = [...reader.querySelectorAll<HTMLElement>(TABBABLE)];
+  if (controls.length === 0) return;
+  const at = document.activeElement;
+  const first = controls[0];
+  const last = controls[controls.length - 1];
+  const to = event.shiftKey ? (at === first || at === reader ? last : null) : at === last ? first : null;
+  if (!to) return;
+  event.preventDefault();
+  to.focus();
+}
+
+/**
+ * Focus moves into the reader while it is open and back to what had it before
+ * (the control that opened it), once the studio takes keys again.
+ */
+function useReaderFocus(reader: RefObject<HTMLDivElement | null>): void {
+  // Read while drawing, before the studio turns inert and its focus is dropped.
+  const [opener] = useState(() => (typeof document === 'undefined' ? null : document.activeElement));
+  useLayoutEffect(() => {
+    reader.current?.focus();
+  }, [reader]);
+  useEffect(
+    () => () => {
+      if (opener instanceof HTMLElement && opener.isConnected) opener.focus();
+    },
+    [opener],
+  );
+}
+
 function ReaderBody({ state, actions }: ReaderViewProps) {
   const area = useRef<HTMLDivElement>(null);
+  const reader = useRef<HTMLDivElement>(null);
   const { height } = useContentSize(area);
+  useReaderFocus(reader);
 
   const lang = state.lang;
   const work = state.nemu;
@@ -59,7 +97,16 @@ function ReaderBody({ state, actions }: ReaderViewProps) {
   const on = (yes: boolean) => (yes ? 'on' : undefined);
 
   return (
-    <div className="reader" style={{ position: 'fixed', inset: 0, zIndex: 30, display: 'flex', flexDirection: 'column' }}>
+    <div
+      ref={reader}
+      className="reader"
+      role="dialog"
+      aria-modal="true"
+      aria-label={meta.title}
+      tabIndex={-1}
+      onKeyDown={cycleTab}
+      style={{ position: 'fixed', inset: 0, zIndex: 30, display: 'flex', flexDirection: 'column' }}
+    >
       <div className="rbar">
         <span className="title">{meta.title}</span>
         <button type="button" onClick={() => actions.toggleToc()}>

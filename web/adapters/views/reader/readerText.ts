@@ -38,7 +38,9 @@ export function footerLabel(
   direction: string,
   lang: Language,
 ): string {
-  const counter = uiFormat('pageCounter', { now: spread + 1, all: spreadCount(pages, twoPage) }, lang);
+  // Two pages at a time the footer counts spreads, and English says so.
+  const now = { now: spread + 1, all: spreadCount(pages, twoPage) };
+  const counter = uiFormat(twoPage ? 'spreadCounter' : 'pageCounter', now, lang);
   return `${spreadLabel(pages, spread, twoPage, direction)} / ${pages.length}${COUNT_TO_COUNTER[lang]}${counter}`;
 }
 
