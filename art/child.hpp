@@ -1,17 +1,21 @@
 #pragma once
-// One started agent process and the registry of those still running, so that
-// shutdown can end them. A child gets exactly the three standard streams it is
-// given and nothing else of the host's, leads a process group of its own and
-// carries its run's mark in its environment. The host is a child subreaper:
-// a descendant that leaves the group (a new session, say) stays the host's
-// descendant, is found by its mark and is ended and reaped with the run.
+// One started agent run and the registry of those still running, so that
+// shutdown can end them. Each run has a keeper process of its own (see
+// keeper.hpp): the agent is the keeper's child, gets exactly the three
+// standard streams it is given and nothing else of the host's, and leads a
+// process group of its own. Whatever the run starts stays below the keeper,
+// however it leaves the agent's group, session or environment: it is reaped
+// there as it exits and ended with the run. The host's only child of a run is
+// its keeper.
+#include "art/files.hpp"
+
 #include <sys/types.h>
 
 #include <array>
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,43 +33,44 @@ class Child {
 
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
-  // Ends whatever is left of the run and reaps the child unless it was waited for.
+  // Ends whatever is left of the run.
   ~Child();
 
-  pid_t pid() const { return pid_; }
+  // Readable once the agent has exited.
+  int exit_fd() const { return link_.get(); }
 
-  // True once the child has exited. It stays unreaped until `wait`, so the id
-  // of its group cannot pass to another group meanwhile.
-  bool exited() const;
+  // True once the agent has exited.
+  bool exited();
 
-  // Sends `signal` to the child's group and to every other process of its run.
-  void signal_all(int signal);
+  // Sends SIGTERM to every process of the run.
+  void terminate();
 
-  // Notes the processes the run has started so far, so that one that leaves
-  // the group and exits on its own is still reaped.
-  void track();
-
-  // Kills every process of the run other than the child, until none is left,
-  // and reaps those the host adopted.
+  // Kills every process of the run and returns once none is left.
   void end_rest();
 
-  // Waits for the child's exit; false (errno set) when waiting fails.
+  // Ends the rest of the run and gives the agent's exit status; false (errno
+  // set) when it is not known.
   bool wait(int& status);
 
  private:
-  Child(pid_t pid, std::string mark) : pid_(pid), mark_(std::move(mark)) {}
+  Child(pid_t keeper, Fd link) : keeper_(keeper), link_(std::move(link)) {}
 
-  pid_t pid_;
-  std::string mark_;     // the run's NAME=value entry in its environment
-  std::set<pid_t> seen_;  // processes of the run other than the child, to be reaped
+  // Takes the keeper's report of the agent's exit, when it has come.
+  void take_report();
+
+  pid_t keeper_;
+  Fd link_;  // the host's end of the socket pair with the keeper
+  std::optional<int> status_;  // the agent's wait status once reported
+  bool keeper_gone_ = false;    // the link ended: no report comes any more
   bool reaped_ = false;
 };
 
-// Ends every child started here, with every process of its run: SIGTERM to
-// its group, upon which its run ends the rest; SIGKILL to all of a run still
-// there after `grace`. Waits until each is reaped by its run, at most
-// `grace` twice; true when all were. From then on no child starts. For the
-// application's shutdown.
+// Ends every run started here: SIGTERM to every process of each run, upon
+// which its agent ends and its run ends the rest; SIGKILL to all of a run
+// still there after `grace`. Waits until each is over, at most `grace` twice;
+// true when all were. From then on no run starts. For the application's
+// shutdown. Should the host end or run another program with a run still
+// there, that run's keeper ends it all the same.
 bool end_all_children(std::chrono::milliseconds grace);
 
 }  // namespace morv::art

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,10 +24,6 @@ constexpr auto kTermGrace = std::chrono::seconds(2);
 // What is read of each stream once the agent has exited: what it left in the
 // pipe, not what a grandchild goes on writing.
 constexpr std::size_t kLeftInPipe = std::size_t{1} << 20;
-// How often an exit is looked for where it cannot be waited on with the rest.
-constexpr auto kExitTick = std::chrono::milliseconds(50);
-// How often the processes a run has started are noted while it runs.
-constexpr auto kTrackTick = std::chrono::milliseconds(500);
 
 bool make_pipe(Fd& read_end, Fd& write_end) {
   int fds[2];
@@ -124,7 +119,7 @@ int poll_ms(Clock::duration wait) {
 // TERM to every process of the run, a grace for them to end (seen as both
 // pipes closing once every holder is gone), then KILL to whatever is left.
 void end_run(Child& child, Output& out, Output& err) {
-  child.signal_all(SIGTERM);
+  child.terminate();
   const auto until = Clock::now() + kTermGrace;
   while ((out.fd.valid() || err.fd.valid()) && Clock::now() < until) {
     pollfd fds[2] = {{out.fd.get(), POLLIN, 0}, {err.fd.get(), POLLIN, 0}};
@@ -134,7 +129,6 @@ void end_run(Child& child, Output& out, Output& err) {
       if (fds[k].revents != 0 && stream.read_chunk() < 0) stream.fd.reset();
     }
   }
-  child.signal_all(SIGKILL);
   child.end_rest();
 }
 
@@ -152,14 +146,10 @@ Result<ProcessEnd, std::string> run_piped(const ProcessSpec& launch, std::string
   const auto child = Child::start(launch.program, launch.args, launch.cwd, launch.env,
                                   {in_r.get(), out_w.get(), err_w.get()});
   if (!child) return ProcessEnd{.started = false, .failed = false, .timed_out = false, .err_tail = {}};
-  const pid_t pid = child->pid();
   const auto deadline = Clock::now() + launch.time_limit;
   in_r.reset();
   out_w.reset();
   err_w.reset();
-  // Readable once the child has exited (and close-on-exec); where the kernel
-  // has no pidfd the exit is looked for every tick instead.
-  const Fd exit_fd(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
 
   if (input.empty()) in_w.reset();
   for (Fd* fd : {&in_w, &out.fd, &err.fd}) {
@@ -168,21 +158,15 @@ Result<ProcessEnd, std::string> run_piped(const ProcessSpec& launch, std::string
     }
   }
   ProcessEnd done;
-  auto next_track = Clock::now() + kTrackTick;
   while (!child->exited()) {
     const auto left = deadline - Clock::now();
     if (left <= Clock::duration::zero()) {
       done.timed_out = true;
       break;
     }
-    if (Clock::now() >= next_track) {
-      child->track();
-      next_track = Clock::now() + kTrackTick;
-    }
     pollfd fds[4] = {{in_w.get(), POLLOUT, 0}, {out.fd.get(), POLLIN, 0}, {err.fd.get(), POLLIN, 0},
-                     {exit_fd.get(), POLLIN, 0}};
-    const auto wait = std::min<Clock::duration>({left, next_track - Clock::now(), exit_fd.valid() ? left : kExitTick});
-    if (::poll(fds, 4, poll_ms(wait)) < 0) {
+                     {child->exit_fd(), POLLIN, 0}};
+    if (::poll(fds, 4, poll_ms(left)) < 0) {
       if (errno == EINTR) continue;
       return errno_text("エージェントの出力を待てませんでした", {});
     }

@@ -11,7 +11,6 @@
 
 #include <glib-unix.h>
 
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -219,10 +218,6 @@ int run(const Hooks& hooks) {
   int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   g_object_unref(app);
   if (host.restart_into) {
-    // The art runner made this process adopt the orphans of its runs; the new
-    // image would adopt those of the helpers this one leaves, and never reap
-    // them. They go to init again.
-    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
     const std::string why = updater::exec_program(*host.restart_into);
     // Only reached when the exec failed.
     std::cerr << "morvelta を再起動できませんでした: " << why << std::endl;

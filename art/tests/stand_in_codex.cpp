@@ -6,6 +6,7 @@
 // working directory and prompt it saw.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -270,6 +272,69 @@ void leave_session(bool deaf) {
   }
 }
 
+// Starts `count` children one after another; each starts a grandchild and
+// exits at once, and the grandchild, once it is an orphan, adds its pid to the
+// dump folder's "orphans" and exits. Then waits (a minute at most) until the
+// dump folder holds "go".
+void leave_orphans(int count) {
+  const char* dir = std::getenv("MORV_CODEX_DUMP");
+  const std::string list = dir ? (fs::path(dir) / "orphans").string() : "/dev/null";
+  std::cout.flush();
+  for (int i = 0; i < count; ++i) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const pid_t parent = ::getpid();
+      if (::fork() == 0) {
+        while (::getppid() == parent) ::usleep(1000);
+        const std::string line = std::to_string(::getpid()) + "\n";
+        const int fd = ::open(list.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        (void)::write(fd, line.data(), line.size());
+        ::_exit(0);
+      }
+      ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+  }
+  for (int i = 0; i < 6000 && !(dir && fs::exists(fs::path(dir) / "go")); ++i) ::usleep(10000);
+}
+
+// Starts a process that leaves our session and group and carries nothing of
+// our environment: with `daemon` it is a grandchild whose parent exits at once
+// and that runs this program again with an empty environment; else it is our
+// child and wipes its environment in place. Returns its pid once it is so.
+pid_t leave_unmarked(bool daemon) {
+  int ready[2];
+  if (::pipe2(ready, O_CLOEXEC) != 0) std::exit(5);
+  std::cout.flush();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ready[0]);
+    ::setsid();
+    if (daemon && ::fork() != 0) ::_exit(0);
+    const std::string pid_line = std::to_string(::getpid()) + "\n";
+    (void)::write(ready[1], pid_line.data(), pid_line.size());
+    if (daemon) {
+      // The exec closes `ready`, which tells our parent that it happened.
+      char idle[] = "idle";
+      char* const args[] = {idle, idle, nullptr};
+      char* const no_env[] = {nullptr};
+      ::execve("/proc/self/exe", args, no_env);
+      ::_exit(1);
+    }
+    for (char** entry = environ; *entry != nullptr; ++entry) std::memset(*entry, 'x', std::strlen(*entry));
+    ::close(ready[1]);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  std::string said;
+  char buf[32];
+  for (ssize_t n; (n = ::read(ready[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+  ::close(ready[0]);
+  if (daemon) ::waitpid(child, nullptr, 0);
+  if (said.empty()) std::exit(5);
+  return static_cast<pid_t>(std::stol(said));
+}
+
 int run_exec(int argc, char** argv) {
   const Request request = parse_exec(argc, argv);
   if (std::getenv("OPENAI_API_KEY") || std::getenv("CODEX_API_KEY")) {
@@ -359,6 +424,23 @@ int run_exec(int argc, char** argv) {
       std::cerr << "stand-in codex: stream disconnected, retrying\n";
       for (;;) ::pause();
     }
+  } else if (scenario == "orphans") {  // 40 orphans that exit while the run goes on
+    record.image_call("call_img_1");
+    record.image_result(image);
+    record.close();
+    leave_orphans(40);
+  } else if (scenario == "escape-env" || scenario == "escape-mark" || scenario == "escape-hang") {
+    record.image_call("call_img_1");
+    if (scenario != "escape-hang") record.image_result(image);
+    record.close();
+    std::string pids = std::to_string(::getpid()) + "\n";
+    if (scenario != "escape-mark") pids += std::to_string(leave_unmarked(true)) + "\n";
+    if (scenario != "escape-env") pids += std::to_string(leave_unmarked(false)) + "\n";
+    if (const char* dir = std::getenv("MORV_CODEX_DUMP")) std::ofstream(fs::path(dir) / "pids") << pids;
+    if (scenario == "escape-hang") {
+      std::cerr << "stand-in codex: stream disconnected, retrying\n";
+      for (;;) ::pause();
+    }
   } else if (scenario == "hang" || scenario == "hang-deaf") {
     record.image_call("call_img_1");
     record.close();
@@ -392,6 +474,9 @@ int run_exec(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "idle") {  // what a process that left the run runs
+    for (;;) ::pause();
+  }
   if (argc == 2 && std::string(argv[1]) == "--version") {
     const std::string scenario = env_or("MORV_CODEX_SCENARIO", "");
     if (scenario == "version-fails") return 1;

@@ -1,7 +1,9 @@
 // The real window's ends and restarts say what happened and leave nothing
 // behind: standard error stays free of failure texts, GLib's CRITICAL lines and
 // warnings on a start, a second launch, Ctrl+Q, a close from outside and a
-// restart, and a restart leaves no zombie under the new program.
+// restart, and a restart leaves no zombie under the new program. A quit or a
+// restart during an agent run leaves no process of the run, not even one that
+// left the agent's group and environment.
 // Usage: node exits_test.mjs <probe binary> <morvelta binary> <folder of probe scripts>
 //        <folder holding the stand-in agent `codex`> <close_window binary>
 import assert from 'node:assert/strict';
@@ -73,6 +75,33 @@ function zombies(pid) {
   });
 }
 
+// The pids in `file`, one a line.
+function listed(file) {
+  return existsSync(file) ? readFileSync(file, 'utf8').split('\n').filter(Boolean).map(Number) : [];
+}
+
+// True while `pid` runs; a zombie has ended.
+function running(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return stat[stat.lastIndexOf(')') + 2] !== 'Z';
+  } catch {
+    return false;
+  }
+}
+
+// The environment of a program whose agent leaves, once started, a process
+// outside its group with an empty environment and another that wiped its
+// own; the agent and both are listed in `dump`/pids, and then it never ends.
+function agentEnvironment(display, home, dump) {
+  const env = environment(display, home, bus);
+  env.PATH = `${standInDir}${delimiter}${env.PATH}`;
+  env.MORV_CODEX_SCENARIO = 'escape-hang';
+  env.MORV_CODEX_DUMP = dump;
+  delete env.CODEX_HOME;
+  return env;
+}
+
 let bus;
 try {
   const display = await startXvfb();
@@ -112,7 +141,24 @@ try {
     }
   });
 
-  await check('a restart during an agent run: the new program runs in place, nothing on standard error, no zombies', async () => {
+  await check('a quit during an agent run leaves no process of the run', async () => {
+    const dump = join(root, 'quit-dump');
+    mkdirSync(dump);
+    const app = start(probeBin, [join(scripts, 'art_left_running.js')], agentEnvironment(display, join(root, 'quit'), dump));
+    let pids = [];
+    try {
+      await waitFor('the agent and what it left', () => (pids = listed(join(dump, 'pids'))).length === 3);
+      app.child.kill('SIGTERM');
+      assert.deepEqual(await app.end(30000), { status: 0, signal: null }, app.seen.stderr);
+      await waitFor('the run to end', () => !pids.some(running), 10000).catch(() => {});
+      assert.deepEqual(pids.filter(running), [], 'left running');
+    } finally {
+      app.child.kill('SIGKILL');
+      for (const pid of pids.filter(running)) process.kill(pid, 'SIGKILL');
+    }
+  });
+
+  await check('a restart during an agent run: the new program runs in place, nothing on standard error, no zombies, no process of the run', async () => {
     const home = join(root, 'restart');
     const dump = join(root, 'restart-dump');
     const appDir = join(root, 'restart-app');
@@ -121,14 +167,10 @@ try {
     mkdirSync(appDir);
     const program = join(appDir, 'morvelta');
     copyFileSync(probeBin, program);
-    const env = environment(display, home, bus);
-    env.PATH = `${standInDir}${delimiter}${env.PATH}`;
-    env.MORV_CODEX_SCENARIO = 'slow';
-    env.MORV_CODEX_DUMP = dump;
-    delete env.CODEX_HOME;
-    const app = start(program, [join(scripts, 'restart_run.js')], env);
+    const app = start(program, [join(scripts, 'restart_run.js')], agentEnvironment(display, home, dump));
+    let pids = [];
     try {
-      await waitFor('the agent to start', () => existsSync(join(dump, 'pid')) && readFileSync(join(dump, 'pid'), 'utf8'));
+      await waitFor('the agent and what it left', () => (pids = listed(join(dump, 'pids'))).length === 3);
       // The new program is the studio again, in the same process, left idle a while.
       writeFileSync(`${program}.new`,
         `#!/bin/sh\necho "$$" > '${marker}'\nexec '${probeBin}' '${join(scripts, 'idle_run.js')}' 8000\n`, { mode: 0o755 });
@@ -138,11 +180,13 @@ try {
       assert.equal(readFileSync(marker, 'utf8').trim(), String(app.child.pid), 'the new program did not run in place');
       await sleep(3000);
       const left = zombies(app.child.pid);
+      const stillRunning = pids.filter(running);
       const end = await app.end(60000);
-      assert.deepEqual({ left, end, complaints: complaints(app.seen.stderr) },
-        { left: [], end: { status: 0, signal: null }, complaints: [] }, app.seen.stderr);
+      assert.deepEqual({ left, stillRunning, end, complaints: complaints(app.seen.stderr) },
+        { left: [], stillRunning: [], end: { status: 0, signal: null }, complaints: [] }, app.seen.stderr);
     } finally {
       app.child.kill('SIGKILL');
+      for (const pid of pids.filter(running)) process.kill(pid, 'SIGKILL');
     }
   });
 } catch (error) {

@@ -1,0 +1,6 @@
+// An art run started and left running; the page waits while the harness ends
+// the program.
+const bridge = window.__MORV_BRIDGE__;
+const mark = 'morv-desktop-quit-7a8b';
+bridge.invoke('morv_art_generate', { prompt: `left running\n${mark}`, mark, model: null, refs: [] }).catch(() => {});
+await new Promise(() => {});
