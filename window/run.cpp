@@ -4,6 +4,7 @@
 #include "host/gtask_worker.hpp"
 #include "host/places.hpp"
 #include "host/setup.hpp"
+#include "host/state.hpp"
 #include "window/asset_scheme.hpp"
 #include "window/host_window.hpp"
 #include "host/startup.hpp"
@@ -35,7 +36,7 @@ namespace {
 struct Host {
   const Hooks& hooks;
   AppConfig config;
-  StateRegistry state;
+  std::unique_ptr<HostState> state;
   GTaskWorker worker;
   std::unique_ptr<Bridge> bridge;
   std::unique_ptr<HostWindow> window;
@@ -70,9 +71,10 @@ void fail_start(Host& host, GApplication* app, const std::string& why) {
 
 void start(Host& host, GtkApplication* app) {
   host.window = std::make_unique<HostWindow>(app, host.config);
-  const auto places = run_setup(host.config.identity.identifier, system_paths(), host.state);
-  if (!places) return fail_start(host, G_APPLICATION(app), "準備に失敗した: " + places.error());
-  host.state.manage(std::make_shared<updater::Updater>(updater::Settings{
+  auto prepared = run_setup(host.config.identity.identifier, system_paths());
+  if (!prepared) return fail_start(host, G_APPLICATION(app), "準備に失敗した: " + prepared.error());
+  const AppPlaces& places = prepared.value().places;
+  updater::Settings update{
       .endpoint = host.config.update.endpoint,
       .pubkey = host.config.update.pubkey,
       .current_version = host.config.identity.version,
@@ -83,9 +85,11 @@ void start(Host& host, GtkApplication* app) {
         return Result<void, std::string>();
       },
       .program = host.config.identity.product_name,
-  }));
-  host.bridge = std::make_unique<Bridge>(host.config, host.state, host.worker);
-  WebKitWebView* view = host.window->attach_view(places.value(), *host.bridge);
+  };
+  host.state = std::make_unique<HostState>(std::move(prepared.value().store), StorePath{places.store_path}, places.art,
+                                           std::move(update));
+  host.bridge = std::make_unique<Bridge>(host.config, *host.state, host.worker);
+  WebKitWebView* view = host.window->attach_view(places, *host.bridge);
   if (host.hooks.on_view) host.hooks.on_view(view, G_APPLICATION(app));
   host.window->on_close_request([&host] { end_application(host); });
   host.window->present();
@@ -112,10 +116,10 @@ void shut_down(Host& host) {
   art::end_all_children(kAgentGrace);
   host.bridge.reset();
   if (host.worker.wait_idle(kJobGrace)) {
-    host.state = StateRegistry{};
+    host.state.reset();
   } else {
     // A job still holds the state; the process ends (or is replaced) anyway.
-    new StateRegistry(std::move(host.state));
+    static_cast<void>(host.state.release());
   }
 }
 
@@ -197,7 +201,7 @@ int run(const Hooks& hooks) {
     std::cerr << config.error().text << std::endl;
     return config.error().status;
   }
-  Host host{.hooks = hooks, .config = std::move(config).value(), .state = {},
+  Host host{.hooks = hooks, .config = std::move(config).value(), .state = nullptr,
             .worker = {}, .bridge = nullptr, .window = nullptr, .status = 0, .restart_into = std::nullopt,
             .app = nullptr, .ending = false};
 
