@@ -1,9 +1,9 @@
 #include "window/run.hpp"
 
-#include "art/process.hpp"
 #include "host/gtask_worker.hpp"
 #include "host/places.hpp"
 #include "host/setup.hpp"
+#include "host/shutdown.hpp"
 #include "host/state.hpp"
 #include "window/asset_scheme.hpp"
 #include "window/host_window.hpp"
@@ -47,8 +47,6 @@ struct Host {
   bool ending = false;
 };
 
-constexpr auto kAgentGrace = std::chrono::milliseconds(3000);
-constexpr auto kJobGrace = std::chrono::milliseconds(5000);
 // How long the page may take to record what it holds before the program ends.
 constexpr auto kPageGrace = std::chrono::milliseconds(2000);
 
@@ -109,20 +107,6 @@ void activate(GtkApplication* app, gpointer data) {
   }
 }
 
-// Ends what still runs once the loop is over: the agents (their runs are what
-// the worker's jobs wait on), then the jobs, then the state with the store.
-void shut_down(Host& host) {
-  host.window.reset();
-  art::end_all_children(kAgentGrace);
-  host.bridge.reset();
-  if (host.worker.wait_idle(kJobGrace)) {
-    host.state.reset();
-  } else {
-    // A job still holds the state; the process ends (or is replaced) anyway.
-    static_cast<void>(host.state.release());
-  }
-}
-
 // The bus name is handed back before the new program asks for it.
 void release_bus_name(GDBusConnection* bus, const std::string& name) {
   if (!bus) return;
@@ -136,7 +120,8 @@ void release_bus_name(GDBusConnection* bus, const std::string& name) {
 // still holds its bus name.
 void on_shutdown(GApplication* app, gpointer data) {
   auto& host = *static_cast<Host*>(data);
-  shut_down(host);
+  host.window.reset();
+  shut_down(std::move(host.bridge), host.worker, std::move(host.state));
   if (host.restart_into) release_bus_name(g_application_get_dbus_connection(app), host.config.identity.identifier);
 }
 
@@ -221,12 +206,7 @@ int run(const Hooks& hooks) {
   add_quit(host, app);
   int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   g_object_unref(app);
-  if (host.restart_into) {
-    const std::string why = updater::exec_program(*host.restart_into);
-    // Only reached when the exec failed.
-    std::cerr << "morvelta を再起動できませんでした: " << why << std::endl;
-    return 1;
-  }
+  if (host.restart_into) return restart_into(*host.restart_into);
   return host.status != 0 ? host.status : status;
 }
 
