@@ -29,7 +29,7 @@
 // The compiled-in window icons.
 extern "C" GResource* morv_icons_get_resource(void);
 
-namespace morv::shell {
+namespace morv::window {
 
 namespace {
 
@@ -210,4 +210,4 @@ int run(const Hooks& hooks) {
   return host.status != 0 ? host.status : status;
 }
 
-}  // namespace morv::shell
+}  // namespace morv::window
