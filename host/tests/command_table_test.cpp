@@ -12,12 +12,17 @@
 #include <cstdlib>
 #include <regex>
 #include <set>
+#include <type_traits>
 
 namespace morv {
 namespace {
 
 using testing::call;
 using testing::event_json;
+
+// No command can meet a state without what it takes: there is no such state.
+static_assert(!std::is_default_constructible_v<HostState>);
+static_assert(!std::is_constructible_v<HostState, SqliteEventStore, StorePath, ArtPaths>);
 
 class CommandTable : public ::testing::Test {
  protected:
