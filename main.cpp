@@ -10,5 +10,5 @@ int main(int argc, char** argv) {
     const auto answer = morv::updater::kSelfCheckAnswer;
     return std::fwrite(answer.data(), 1, answer.size(), stdout) == answer.size() && std::fflush(stdout) == 0 ? 0 : 1;
   }
-  return morv::shell::run();
+  return morv::window::run();
 }

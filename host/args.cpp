@@ -81,9 +81,4 @@ std::string not_found_text(std::string_view command) {
   return "コマンドが見つからない: " + std::string(command);
 }
 
-std::string missing_state_text(std::string_view command, std::string_view state) {
-  return "コマンド " + std::string(command) + " に必要な状態 " + std::string(state) +
-         " が登録されていない";
-}
-
 }  // namespace morv

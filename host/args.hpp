@@ -34,8 +34,7 @@ class Args {
   const Json& object_;
 };
 
-// The shell's own rejection texts.
+// The shell's own rejection text.
 std::string not_found_text(std::string_view command);
-std::string missing_state_text(std::string_view command, std::string_view state);
 
 }  // namespace morv

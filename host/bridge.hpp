@@ -16,7 +16,7 @@ inline constexpr std::size_t kMaxMessageDepth = kMaxJsonNesting;
 
 class Bridge {
  public:
-  Bridge(const AppConfig& config, const StateRegistry& state, Worker& worker)
+  Bridge(const AppConfig& config, HostState& state, Worker& worker)
       : config_(config), state_(state), worker_(worker) {}
 
   // `send` gets the envelope text exactly once, now or later on the main thread.
@@ -24,7 +24,7 @@ class Bridge {
 
  private:
   const AppConfig& config_;
-  const StateRegistry& state_;
+  HostState& state_;
   Worker& worker_;
 };
 

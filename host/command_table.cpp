@@ -15,19 +15,7 @@ namespace morv {
 
 namespace {
 
-// The state record a command takes, or the rejection naming it.
-template <class T>
-Result<T*, Failure> need(const CommandContext& context, std::string_view command, std::string_view state) {
-  if (T* value = context.state.find<T>()) return value;
-  return Failure::text(missing_state_text(command, state));
-}
-
-Result<updater::Updater*, Failure> need_updater(const CommandContext& context) {
-  if (auto* value = context.state.find<updater::Updater>()) return value;
-  return Failure::text(commands::no_updater_text());
-}
-
-using Run = void (*)(std::string_view name, const Args& args, CommandContext& context, Respond& reply);
+using Run = void (*)(const Args& args, CommandContext& context, Respond& reply);
 
 struct Command {
   std::string_view name;
@@ -35,32 +23,24 @@ struct Command {
   bool shell_operation = false;  // served only when the allow-list grants it
 };
 
-void work_ids(std::string_view name, const Args&, CommandContext& context, Respond& reply) {
-  auto store = need<SqliteEventStore>(context, name, "store");
-  if (!store) return reply(store.error());
-  reply(commands::work_ids(*store.value()));
+void work_ids(const Args&, CommandContext& context, Respond& reply) {
+  reply(commands::work_ids(context.state.store));
 }
 
-void art_read(std::string_view name, const Args& args, CommandContext& context, Respond& reply) {
-  auto paths = need<ArtPaths>(context, name, "paths");
-  if (!paths) return reply(paths.error());
+void art_read(const Args& args, CommandContext& context, Respond& reply) {
   auto sha256 = args.text("sha256");
   if (!sha256) return reply(sha256.error());
-  reply(commands::art_read(sha256.value(), *paths.value()));
+  reply(commands::art_read(sha256.value(), context.state.art));
 }
 
-void store_path(std::string_view name, const Args&, CommandContext& context, Respond& reply) {
-  auto path = need<StorePath>(context, name, "path");
-  if (!path) return reply(path.error());
-  reply(commands::store_path(*path.value()));
+void store_path(const Args&, CommandContext& context, Respond& reply) {
+  reply(commands::store_path(context.state.store_path));
 }
 
-void events_load(std::string_view name, const Args& args, CommandContext& context, Respond& reply) {
-  auto store = need<SqliteEventStore>(context, name, "store");
-  if (!store) return reply(store.error());
+void events_load(const Args& args, CommandContext& context, Respond& reply) {
   auto work_id = args.text("workId");
   if (!work_id) return reply(work_id.error());
-  reply(commands::events_load(*store.value(), work_id.value()));
+  reply(commands::events_load(context.state.store, work_id.value()));
 }
 
 Result<commands::GenerateArgs, Failure> generate_args(const Args& args) {
@@ -76,9 +56,7 @@ Result<commands::GenerateArgs, Failure> generate_args(const Args& args) {
                                 std::move(refs).value()};
 }
 
-void art_generate(std::string_view name, const Args& args, CommandContext& context, Respond& reply) {
-  auto paths = need<ArtPaths>(context, name, "paths");
-  if (!paths) return reply(paths.error());
+void art_generate(const Args& args, CommandContext& context, Respond& reply) {
   // Read here so that a bad call is rejected before a worker is taken.
   auto request = generate_args(args);
   if (!request) return reply(request.error());
@@ -86,7 +64,7 @@ void art_generate(std::string_view name, const Args& args, CommandContext& conte
   // The worker carries JSON values, so the outcome's text crosses back inside a
   // JSON string and leaves the table as written.
   context.worker.spawn(
-      [request = std::move(request).value(), art_paths = *paths.value()]() -> Result<Json, Failure> {
+      [request = std::move(request).value(), art_paths = context.state.art]() -> Result<Json, Failure> {
         auto outcome = commands::art_generate(request, art_paths);
         if (!outcome) return outcome.error();
         return Json(std::move(outcome.value().text));
@@ -99,17 +77,15 @@ void art_generate(std::string_view name, const Args& args, CommandContext& conte
       });
 }
 
-void events_append(std::string_view name, const Args& args, CommandContext& context, Respond& reply) {
-  auto store = need<SqliteEventStore>(context, name, "store");
-  if (!store) return reply(store.error());
+void events_append(const Args& args, CommandContext& context, Respond& reply) {
   auto list = args.array("events");
   if (!list) return reply(list.error());
   auto events = events_from_json(*list.value());
   if (!events) return reply(args.invalid("events", events.error().message));
-  reply(commands::events_append(*store.value(), std::move(events).value()));
+  reply(commands::events_append(context.state.store, std::move(events).value()));
 }
 
-void art_available(std::string_view, const Args&, CommandContext& context, Respond& reply) {
+void art_available(const Args&, CommandContext& context, Respond& reply) {
   // The probe never rejects: any failure of it means "not available".
   context.worker.spawn(
       []() -> Result<Json, Failure> {
@@ -126,61 +102,49 @@ void art_available(std::string_view, const Args&, CommandContext& context, Respo
       });
 }
 
-void events_load_context(std::string_view name, const Args& args, CommandContext& context, Respond& reply) {
-  auto store = need<SqliteEventStore>(context, name, "store");
-  if (!store) return reply(store.error());
+void events_load_context(const Args& args, CommandContext& context, Respond& reply) {
   auto work_id = args.text("workId");
   if (!work_id) return reply(work_id.error());
   auto ctx = args.text("context");
   if (!ctx) return reply(ctx.error());
-  reply(commands::events_load_context(*store.value(), work_id.value(), ctx.value()));
+  reply(commands::events_load_context(context.state.store, work_id.value(), ctx.value()));
 }
 
-void app_version(std::string_view, const Args&, CommandContext& context, Respond& reply) {
+void app_version(const Args&, CommandContext& context, Respond& reply) {
   reply(Answer(Json(context.config->identity.version)));
 }
 
-void update_check(std::string_view, const Args& args, CommandContext& context, Respond& reply) {
-  auto updater = need_updater(context);
-  if (!updater) return reply(updater.error());
+void update_check(const Args& args, CommandContext& context, Respond& reply) {
   using commands::CheckArgs;
   auto timeout = args.optional_number("timeout", CheckArgs::kMinTimeoutMs, CheckArgs::kMaxTimeoutMs);
   if (!timeout) return reply(timeout.error());
   CheckArgs request;
   if (timeout.value()) request.timeout_ms = static_cast<long>(*timeout.value());
-  context.worker.spawn([updater = updater.value(), request] {
+  context.worker.spawn([updater = &context.state.updater, request] {
                          return with_failure_text(updater->check(request.timeout_ms));
                        },
                        [reply](Result<Json, Failure> answer) { reply(std::move(answer)); });
 }
 
-void update_install(std::string_view, const Args& args, CommandContext& context, Respond& reply) {
-  auto updater = need_updater(context);
-  if (!updater) return reply(updater.error());
+void update_install(const Args& args, CommandContext& context, Respond& reply) {
   auto rid = args.integer("rid");
   if (!rid) return reply(rid.error());
-  context.worker.spawn([updater = updater.value(), rid = rid.value()] {
+  context.worker.spawn([updater = &context.state.updater, rid = rid.value()] {
                          return with_failure_text(updater->download_and_install(rid));
                        },
                        [reply](Result<Json, Failure> answer) { reply(std::move(answer)); });
 }
 
-void update_progress(std::string_view, const Args&, CommandContext& context, Respond& reply) {
-  auto updater = need_updater(context);
-  if (!updater) return reply(updater.error());
-  reply(Answer(updater.value()->take_events()));
+void update_progress(const Args&, CommandContext& context, Respond& reply) {
+  reply(Answer(context.state.updater.take_events()));
 }
 
-void update_restored(std::string_view, const Args&, CommandContext& context, Respond& reply) {
-  auto updater = need_updater(context);
-  if (!updater) return reply(updater.error());
-  reply(Answer(Json(updater.value()->restored())));
+void update_restored(const Args&, CommandContext& context, Respond& reply) {
+  reply(Answer(Json(context.state.updater.restored())));
 }
 
-void process_restart(std::string_view, const Args&, CommandContext& context, Respond& reply) {
-  auto updater = need_updater(context);
-  if (!updater) return reply(updater.error());
-  reply(with_failure_text(updater.value()->restart()));
+void process_restart(const Args&, CommandContext& context, Respond& reply) {
+  reply(with_failure_text(context.state.updater.restart()));
 }
 
 constexpr std::array<Command, 14> kCommands{{
@@ -240,7 +204,7 @@ void dispatch(std::string_view name, const Json& args, CommandContext context, R
   try {
     const Command* command = find(name, context);
     if (!command) return once(Failure::text(not_found_text(name)));
-    command->run(name, Args(name, args), context, once);
+    command->run(Args(name, args), context, once);
   } catch (const std::exception& e) {
     once(Failure::text(std::string(name) + " が失敗した: " + e.what()));
   } catch (...) {

@@ -27,7 +27,7 @@ class Worker {
 };
 
 struct CommandContext {
-  const StateRegistry& state;
+  HostState& state;
   Worker& worker;
   // Grants the shell's own operations it lists; without it only the eight
   // commands are served.

@@ -41,27 +41,24 @@ std::optional<AppPlaces> resolve_places(const std::string& identifier, const Pat
 
 namespace {
 
-Result<void, std::string> set_up(const AppPlaces& places, StateRegistry& state) {
-  if (auto made = make_private_dir(places.data_dir); !made) return made;
+Result<SqliteEventStore, std::string> set_up(const AppPlaces& places) {
+  if (auto made = make_private_dir(places.data_dir); !made) return std::move(made).error();
 
   auto store = SqliteEventStore::open(places.store_path.string());
   if (!store) return store_error_text(store.error());
-  state.manage(std::make_shared<SqliteEventStore>(std::move(store).value()));
-  state.manage(StorePath{places.store_path});
 
-  if (auto made = make_private_dir(places.art.art_dir); !made) return made;
-  state.manage(places.art);
-  return {};
+  if (auto made = make_private_dir(places.art.art_dir); !made) return std::move(made).error();
+  return std::move(store).value();
 }
 
 }  // namespace
 
-Result<AppPlaces, std::string> run_setup(const std::string& identifier, const PathResolver& resolver,
-                                         StateRegistry& state) {
+Result<Prepared, std::string> run_setup(const std::string& identifier, const PathResolver& resolver) {
   auto places = resolve_places(identifier, resolver);
   if (!places) return std::string(kNoDataDirText);
-  if (auto done = set_up(*places, state); !done) return std::move(done).error();
-  return std::move(*places);
+  auto store = set_up(*places);
+  if (!store) return std::move(store).error();
+  return Prepared{std::move(*places), std::move(store).value()};
 }
 
 }  // namespace morv

@@ -1,10 +1,10 @@
 #pragma once
-// The set-up hook: makes the application's directories, opens the event store
-// and registers the state records every command relies on. Runs once, on the
-// main thread, before any command is served.
+// The set-up hook: makes the application's directories and opens the event
+// store every command relies on. Runs once, on the main thread, before any
+// command is served.
 #include "host/places.hpp"
-#include "host/state.hpp"
 #include "base/result.hpp"
+#include "store/sqlite_event_store.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -30,11 +30,15 @@ inline constexpr const char* kNoDataDirText = "アプリのデータフォルダ
 // joined to it); nothing when that directory cannot be determined.
 std::optional<AppPlaces> resolve_places(const std::string& identifier, const PathResolver& resolver);
 
-// The program's one set-up: the places under the user's data directory, made
-// and registered, or the failing step's text. Records registered before a
-// failing step stay; the program ends anyway.
-Result<AppPlaces, std::string> run_setup(const std::string& identifier, const PathResolver& resolver,
-                                         StateRegistry& state);
+// What set-up made: the places, and the store opened on them.
+struct Prepared {
+  AppPlaces places;
+  SqliteEventStore store;
+};
+
+// The program's one set-up: the places under the user's data directory made
+// and the store opened, or the failing step's text.
+Result<Prepared, std::string> run_setup(const std::string& identifier, const PathResolver& resolver);
 
 // Creates `dir` and its missing parents, private to the user; an existing
 // directory counts as success.

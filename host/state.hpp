@@ -1,34 +1,27 @@
 #pragma once
-// Application state: one value per type, registered during set-up and only read
-// afterwards, so lookups need no lock of their own.
-#include <memory>
-#include <typeindex>
-#include <unordered_map>
+// The host's long-lived values: made once at set-up and only read afterwards
+// (the store and the updater carry their own locks). A command takes what it
+// needs from here, so a value it could lack is a compile error, not a reply.
+#include "art/art_paths.hpp"
+#include "host/places.hpp"
+#include "store/sqlite_event_store.hpp"
+#include "updater/updater.hpp"
+
 #include <utility>
 
 namespace morv {
 
-class StateRegistry {
- public:
-  // Keeps the first value of a type; a second one is dropped and false returned.
-  template <class T>
-  bool manage(std::shared_ptr<T> value) {
-    return values_.emplace(std::type_index(typeid(T)), std::shared_ptr<void>(std::move(value))).second;
-  }
+struct HostState {
+  HostState(SqliteEventStore opened, StorePath path, ArtPaths art_paths, updater::Settings updater_settings)
+      : store(std::move(opened)),
+        store_path(std::move(path)),
+        art(std::move(art_paths)),
+        updater(std::move(updater_settings)) {}
 
-  template <class T>
-  bool manage(T value) {
-    return manage(std::make_shared<T>(std::move(value)));
-  }
-
-  template <class T>
-  T* find() const {
-    auto it = values_.find(std::type_index(typeid(T)));
-    return it == values_.end() ? nullptr : static_cast<T*>(it->second.get());
-  }
-
- private:
-  std::unordered_map<std::type_index, std::shared_ptr<void>> values_;
+  SqliteEventStore store;
+  const StorePath store_path;
+  const ArtPaths art;
+  updater::Updater updater;
 };
 
 }  // namespace morv

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace morv::shell {
+namespace morv::window {
 
 namespace {
 
@@ -67,4 +67,4 @@ void register_asset_scheme(WebKitWebContext* context, const AppConfig& config) {
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, config.scheme.c_str());
 }
 
-}  // namespace morv::shell
+}  // namespace morv::window

@@ -4,9 +4,9 @@
 
 #include <webkit/webkit.h>
 
-namespace morv::shell {
+namespace morv::window {
 
 // `config` must outlive the context.
 void register_asset_scheme(WebKitWebContext* context, const AppConfig& config);
 
-}  // namespace morv::shell
+}  // namespace morv::window

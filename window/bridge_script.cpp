@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace morv::shell {
+namespace morv::window {
 
 namespace {
 
@@ -99,4 +99,4 @@ std::optional<std::string_view> strip_caller_key(std::string_view message, std::
   return message.substr(caller_key.size());
 }
 
-}  // namespace morv::shell
+}  // namespace morv::window

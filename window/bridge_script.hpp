@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace morv::shell {
+namespace morv::window {
 
 // The script for the app's top document only. Every message it posts begins
 // with `caller_key`, which no other frame ever sees: any frame can reach the
@@ -17,4 +17,4 @@ std::string new_caller_key();
 // The call's text without the key, or nothing when it does not begin with it.
 std::optional<std::string_view> strip_caller_key(std::string_view message, std::string_view caller_key);
 
-}  // namespace morv::shell
+}  // namespace morv::window

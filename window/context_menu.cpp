@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace morv::shell {
+namespace morv::window {
 
 namespace {
 
@@ -43,4 +43,4 @@ gboolean keep_editing_items(WebKitWebView*, WebKitContextMenu* menu, WebKitHitTe
   return webkit_context_menu_get_n_items(menu) == 0;
 }
 
-}  // namespace morv::shell
+}  // namespace morv::window

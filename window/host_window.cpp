@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace morv::shell {
+namespace morv::window {
 
 namespace {
 
@@ -303,4 +303,4 @@ gboolean HostWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* deci
   return TRUE;
 }
 
-}  // namespace morv::shell
+}  // namespace morv::window

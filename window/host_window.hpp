@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-namespace morv::shell {
+namespace morv::window {
 
 class HostWindow {
  public:
@@ -53,4 +53,4 @@ class HostWindow {
                                    WebKitPolicyDecisionType type, gpointer self);
 };
 
-}  // namespace morv::shell
+}  // namespace morv::window

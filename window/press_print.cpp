@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace morv::shell {
+namespace morv::window {
 
 namespace {
 
@@ -106,4 +106,4 @@ void handle_print_requests(WebKitWebView* view) {
   g_signal_connect(view, "print", G_CALLBACK(on_print), nullptr);
 }
 
-}  // namespace morv::shell
+}  // namespace morv::window

@@ -5,10 +5,10 @@
 // paper the page asks for, with no margins.
 #include <webkit/webkit.h>
 
-namespace morv::shell {
+namespace morv::window {
 
 // Takes over the view's print requests (window.print()) and keeps background
 // graphics in print.
 void handle_print_requests(WebKitWebView* view);
 
-}  // namespace morv::shell
+}  // namespace morv::window

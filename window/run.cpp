@@ -1,9 +1,10 @@
 #include "window/run.hpp"
 
-#include "art/process.hpp"
 #include "host/gtask_worker.hpp"
 #include "host/places.hpp"
 #include "host/setup.hpp"
+#include "host/shutdown.hpp"
+#include "host/state.hpp"
 #include "window/asset_scheme.hpp"
 #include "window/host_window.hpp"
 #include "host/startup.hpp"
@@ -28,14 +29,14 @@
 // The compiled-in window icons.
 extern "C" GResource* morv_icons_get_resource(void);
 
-namespace morv::shell {
+namespace morv::window {
 
 namespace {
 
 struct Host {
   const Hooks& hooks;
   AppConfig config;
-  StateRegistry state;
+  std::unique_ptr<HostState> state;
   GTaskWorker worker;
   std::unique_ptr<Bridge> bridge;
   std::unique_ptr<HostWindow> window;
@@ -46,8 +47,6 @@ struct Host {
   bool ending = false;
 };
 
-constexpr auto kAgentGrace = std::chrono::milliseconds(3000);
-constexpr auto kJobGrace = std::chrono::milliseconds(5000);
 // How long the page may take to record what it holds before the program ends.
 constexpr auto kPageGrace = std::chrono::milliseconds(2000);
 
@@ -70,9 +69,10 @@ void fail_start(Host& host, GApplication* app, const std::string& why) {
 
 void start(Host& host, GtkApplication* app) {
   host.window = std::make_unique<HostWindow>(app, host.config);
-  const auto places = run_setup(host.config.identity.identifier, system_paths(), host.state);
-  if (!places) return fail_start(host, G_APPLICATION(app), "準備に失敗した: " + places.error());
-  host.state.manage(std::make_shared<updater::Updater>(updater::Settings{
+  auto prepared = run_setup(host.config.identity.identifier, system_paths());
+  if (!prepared) return fail_start(host, G_APPLICATION(app), "準備に失敗した: " + prepared.error());
+  const AppPlaces& places = prepared.value().places;
+  updater::Settings update{
       .endpoint = host.config.update.endpoint,
       .pubkey = host.config.update.pubkey,
       .current_version = host.config.identity.version,
@@ -83,9 +83,11 @@ void start(Host& host, GtkApplication* app) {
         return Result<void, std::string>();
       },
       .program = host.config.identity.product_name,
-  }));
-  host.bridge = std::make_unique<Bridge>(host.config, host.state, host.worker);
-  WebKitWebView* view = host.window->attach_view(places.value(), *host.bridge);
+  };
+  host.state = std::make_unique<HostState>(std::move(prepared.value().store), StorePath{places.store_path}, places.art,
+                                           std::move(update));
+  host.bridge = std::make_unique<Bridge>(host.config, *host.state, host.worker);
+  WebKitWebView* view = host.window->attach_view(places, *host.bridge);
   if (host.hooks.on_view) host.hooks.on_view(view, G_APPLICATION(app));
   host.window->on_close_request([&host] { end_application(host); });
   host.window->present();
@@ -105,20 +107,6 @@ void activate(GtkApplication* app, gpointer data) {
   }
 }
 
-// Ends what still runs once the loop is over: the agents (their runs are what
-// the worker's jobs wait on), then the jobs, then the state with the store.
-void shut_down(Host& host) {
-  host.window.reset();
-  art::end_all_children(kAgentGrace);
-  host.bridge.reset();
-  if (host.worker.wait_idle(kJobGrace)) {
-    host.state = StateRegistry{};
-  } else {
-    // A job still holds the state; the process ends (or is replaced) anyway.
-    new StateRegistry(std::move(host.state));
-  }
-}
-
 // The bus name is handed back before the new program asks for it.
 void release_bus_name(GDBusConnection* bus, const std::string& name) {
   if (!bus) return;
@@ -132,7 +120,8 @@ void release_bus_name(GDBusConnection* bus, const std::string& name) {
 // still holds its bus name.
 void on_shutdown(GApplication* app, gpointer data) {
   auto& host = *static_cast<Host*>(data);
-  shut_down(host);
+  host.window.reset();
+  shut_down(std::move(host.bridge), host.worker, std::move(host.state));
   if (host.restart_into) release_bus_name(g_application_get_dbus_connection(app), host.config.identity.identifier);
 }
 
@@ -197,7 +186,7 @@ int run(const Hooks& hooks) {
     std::cerr << config.error().text << std::endl;
     return config.error().status;
   }
-  Host host{.hooks = hooks, .config = std::move(config).value(), .state = {},
+  Host host{.hooks = hooks, .config = std::move(config).value(), .state = nullptr,
             .worker = {}, .bridge = nullptr, .window = nullptr, .status = 0, .restart_into = std::nullopt,
             .app = nullptr, .ending = false};
 
@@ -217,13 +206,8 @@ int run(const Hooks& hooks) {
   add_quit(host, app);
   int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   g_object_unref(app);
-  if (host.restart_into) {
-    const std::string why = updater::exec_program(*host.restart_into);
-    // Only reached when the exec failed.
-    std::cerr << "morvelta を再起動できませんでした: " << why << std::endl;
-    return 1;
-  }
+  if (host.restart_into) return restart_into(*host.restart_into);
   return host.status != 0 ? host.status : status;
 }
 
-}  // namespace morv::shell
+}  // namespace morv::window

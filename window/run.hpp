@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace morv::shell {
+namespace morv::window {
 
 struct Hooks {
   // Called once the web view exists and before the page loads (test builds
@@ -18,4 +18,4 @@ struct Hooks {
 // start (101 when the configuration cannot be built).
 int run(const Hooks& hooks = {});
 
-}  // namespace morv::shell
+}  // namespace morv::window

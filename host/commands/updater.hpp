@@ -10,8 +10,6 @@
 // the table runs them on a worker.
 #include "updater/updater.hpp"
 
-#include <string>
-
 namespace morv::commands {
 
 struct CheckArgs {
@@ -20,8 +18,5 @@ struct CheckArgs {
   static constexpr double kMaxTimeoutMs = 10 * 60 * 1000;
   long timeout_ms = 20000;
 };
-
-// The rejection when no updater was registered.
-inline std::string no_updater_text() { return "更新の仕組みが用意されていない"; }
 
 }  // namespace morv::commands

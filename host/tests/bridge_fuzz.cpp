@@ -2,6 +2,7 @@
 // exactly one reply, and that reply is the envelope the page parses.
 #include "host/bridge.hpp"
 #include "host/places.hpp"
+#include "host/state.hpp"
 #include "store/sqlite_event_store.hpp"
 #include "testing/fuzz.hpp"
 #include "testing/temp_dir.hpp"
@@ -26,12 +27,12 @@ bool is_envelope(const std::string& text) {
 
 int main(int argc, char** argv) {
   morv::testing::TempDir dir;
-  StateRegistry state;
   auto store = SqliteEventStore::open((dir.path() / "events.sqlite3").string());
   if (!store) return 1;
-  state.manage(std::make_shared<SqliteEventStore>(std::move(store).value()));
-  state.manage(StorePath{dir.path() / "events.sqlite3"});
-  state.manage(ArtPaths{dir.path() / "art", dir.path() / "sessions", dir.path() / "work"});
+  HostState state(std::move(store).value(), StorePath{dir.path() / "events.sqlite3"},
+                  ArtPaths{dir.path() / "art", dir.path() / "sessions", dir.path() / "work"},
+                  updater::Settings{.endpoint = "http://127.0.0.1:9/", .pubkey = "", .current_version = "0.1.2",
+                                    .executable = dir.path() / "morvelta", .restart = {}});
   const AppConfig config = build_config({});
   RefusingWorker worker;
   Bridge bridge(config, state, worker);

@@ -22,9 +22,10 @@ class BridgeMessages : public ::testing::Test {
   }
 
   AppConfig config = build_config({});
-  StateRegistry state;
+  testing::TempDir dir;
+  std::unique_ptr<HostState> state = testing::open_state(dir.path());
   testing::InlineWorker worker;
-  Bridge bridge{config, state, worker};
+  Bridge bridge{config, *state, worker};
 };
 
 TEST_F(BridgeMessages, AppVersionAnswersTheCompiledInVersion) {
@@ -54,28 +55,27 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"CmdNotText", R"({"cmd":7})", "呼び出しを読めない"},
                       Refused{"ArgsNotObject", R"({"cmd":"morv_work_ids","args":[1]})", "args"},
                       Refused{"UnknownName", R"({"cmd":"plugin:process|exit"})", "plugin:process|exit"},
-                      Refused{"UpperCase", R"({"cmd":"MORV_WORK_IDS"})", "見つからない"},
-                      Refused{"MissingState", R"({"cmd":"morv_work_ids"})", "store"}),
+                      Refused{"UpperCase", R"({"cmd":"MORV_WORK_IDS"})", "見つからない"}),
     [](const auto& param_info) { return param_info.param.name; });
 
 std::string nested_args(std::size_t depth, const std::string& inside = "") {
-  return R"({"cmd":"morv_work_ids","args":{"a":)" + std::string(depth, '[') + inside + std::string(depth, ']') + "}}";
+  return R"({"cmd":"morv_events_load","args":{"a":)" + std::string(depth, '[') + inside + std::string(depth, ']') + "}}";
 }
 
 // A message nested this deep once overflowed the stack while its arguments
 // were copied; it is refused before it is parsed, and shallower ones still
-// reach the command (here: the missing store).
+// reach the command (here: the missing work id).
 TEST_F(BridgeMessages, DeepNestingIsRefusedBeforeParsing) {
   const auto too_deep = "入れ子が " + std::to_string(kMaxMessageDepth) + " 段より深い";
   for (auto [message, says] : {std::pair{nested_args(70000), too_deep},
                                // The call and its arguments are two levels of their own.
-                               std::pair{nested_args(kMaxMessageDepth - 2), std::string("store")},
+                               std::pair{nested_args(kMaxMessageDepth - 2), std::string("workId")},
                                std::pair{nested_args(kMaxMessageDepth - 1), too_deep},
                                std::pair{nested_args(70000, "]"), too_deep},
                                // Brackets inside a text are not nesting, escaped quotes included.
-                               std::pair{R"({"cmd":"morv_work_ids","args":{"a":"\"\")" +
+                               std::pair{R"({"cmd":"morv_events_load","args":{"a":"\"\")" +
                                              std::string(70000, '[') + "\"}}",
-                                         std::string("store")}}) {
+                                         std::string("workId")}}) {
     auto reply = send(message);
     EXPECT_EQ(reply["ok"], false);
     EXPECT_NE(reply["error"].get<std::string>().find(says), std::string::npos) << reply["error"];

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <regex>
 #include <set>
+#include <type_traits>
 
 namespace morv {
 namespace {
@@ -19,17 +20,12 @@ namespace {
 using testing::call;
 using testing::event_json;
 
+// No command can meet a state without what it takes: there is no such state.
+static_assert(!std::is_default_constructible_v<HostState>);
+static_assert(!std::is_constructible_v<HostState, SqliteEventStore, StorePath, ArtPaths>);
+
 class CommandTable : public ::testing::Test {
  protected:
-  void SetUp() override {
-    db_path = dir.path() / "events.sqlite3";
-    auto store = SqliteEventStore::open(db_path.string());
-    ASSERT_TRUE(store.ok());
-    state.manage(std::make_shared<SqliteEventStore>(std::move(store).value()));
-    state.manage(StorePath{db_path});
-    state.manage(ArtPaths{dir.path() / "art", dir.path() / "sessions", dir.path() / "work"});
-  }
-
   int stored_rows() const {
     sqlite3* db = nullptr;
     sqlite3_open_v2(db_path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -43,8 +39,9 @@ class CommandTable : public ::testing::Test {
   }
 
   testing::TempDir dir;
-  std::filesystem::path db_path;
-  StateRegistry state;
+  std::filesystem::path db_path = dir.path() / "events.sqlite3";
+  std::unique_ptr<HostState> opened = testing::open_state(dir.path());
+  HostState& state = *opened;
   testing::InlineWorker worker;
 };
 
@@ -241,22 +238,14 @@ TEST_F(CommandTable, StorePathAnswersEvenAfterTheFileIsGone) {
 }
 
 TEST_F(CommandTable, StorePathWithBytesThatAreNotUtf8IsAValidText) {
-  StateRegistry odd;
-  odd.manage(StorePath{std::filesystem::path("/tmp/a\xff" "b/events.sqlite3")});
+  testing::TempDir other;
+  auto store = SqliteEventStore::open((other.path() / "events.sqlite3").string());
+  ASSERT_TRUE(store.ok());
+  HostState odd(std::move(store).value(), StorePath{std::filesystem::path("/tmp/a\xff" "b/events.sqlite3")},
+                state.art, testing::quiet_updater(other.path()));
   auto result = call(odd, worker, "morv_store_path");
   ASSERT_TRUE(result.ok());
   EXPECT_EQ(result.value(), "/tmp/a\xEF\xBF\xBD" "b/events.sqlite3");
-}
-
-TEST_F(CommandTable, MissingStateIsRejectedNamingIt) {
-  StateRegistry empty;
-  for (auto [command, record] : {std::pair{"morv_events_load", "store"}, std::pair{"morv_store_path", "path"},
-                                 std::pair{"morv_art_read", "paths"}}) {
-    auto result = call(empty, worker, command, {{"workId", "w1"}, {"sha256", "x"}});
-    ASSERT_FALSE(result.ok()) << command;
-    auto text = result.error().get<std::string>();
-    EXPECT_NE(text.find(std::string(" ") + record + " "), std::string::npos) << text;
-  }
 }
 
 TEST_F(CommandTable, ArtCommandsRunOnTheWorker) {

@@ -45,62 +45,59 @@ class Setup : public ::testing::Test {
   fs::path data_dir() const { return dir.path() / "share" / "app.morvelta.desktop"; }
 
   testing::TempDir dir;
-  StateRegistry state;
 };
 
-TEST_F(Setup, FreshStartMakesThePlacesAndRegistersTheRecords) {
+TEST_F(Setup, FreshStartMakesThePlacesAndOpensTheStore) {
   auto home = dir.path() / "home";
-  auto places = run_setup("app.morvelta.desktop", resolver(home), state);
-  ASSERT_TRUE(places) << places.error();
-  // The window opens its view on the places the set-up made and registered.
-  EXPECT_EQ(places.value().data_dir, data_dir());
-  EXPECT_EQ(places.value().store_path, data_dir() / "events.sqlite3");
-  EXPECT_EQ(places.value().art.art_dir, data_dir() / "art");
-  EXPECT_EQ(places.value().art.sessions_dir, home / ".codex" / "sessions");
+  auto prepared = run_setup("app.morvelta.desktop", resolver(home));
+  ASSERT_TRUE(prepared) << prepared.error();
+  // The window opens its view, and the host its state, on the places the set-up made.
+  const AppPlaces& places = prepared.value().places;
+  EXPECT_EQ(places.data_dir, data_dir());
+  EXPECT_EQ(places.store_path, data_dir() / "events.sqlite3");
+  EXPECT_EQ(places.art.art_dir, data_dir() / "art");
+  EXPECT_EQ(places.art.sessions_dir, home / ".codex" / "sessions");
+  EXPECT_EQ(places.art.work_dir, home / ".codex" / "morvelta-work");
 
   EXPECT_TRUE(fs::is_directory(data_dir()));
   EXPECT_EQ(mode_of(data_dir()), 0700u);
   EXPECT_TRUE(fs::is_regular_file(data_dir() / "events.sqlite3"));
   EXPECT_TRUE(fs::is_directory(data_dir() / "art"));
-  ASSERT_NE(state.find<SqliteEventStore>(), nullptr);
-  ASSERT_NE(state.find<StorePath>(), nullptr);
-  EXPECT_EQ(state.find<StorePath>()->path, data_dir() / "events.sqlite3");
-  const ArtPaths* art = state.find<ArtPaths>();
-  ASSERT_NE(art, nullptr);
-  EXPECT_EQ(art->art_dir, data_dir() / "art");
-  EXPECT_EQ(art->sessions_dir, home / ".codex" / "sessions");
-  EXPECT_EQ(art->work_dir, home / ".codex" / "morvelta-work");
+  EXPECT_TRUE(prepared.value().store.list_work_ids().ok());
   // The agent's own folders are left for the agent run to meet.
   EXPECT_FALSE(fs::exists(home));
 }
 
 TEST_F(Setup, SecondStartKeepsWhatIsThere) {
-  ASSERT_TRUE(run_setup("app.morvelta.desktop", resolver(std::nullopt), state).ok());
-  ASSERT_TRUE(state.find<SqliteEventStore>()->append({EventRecord{.id = "e1", .work_id = "w1", .context = "check",
-                                                                  .type = "t", .schema_version = 1,
-                                                                  .at = "2026-12-16T10:00:00.000Z",
-                                                                  .causation_id = std::nullopt,
-                                                                  .actor = Actor::user(), .payload = Json(1)}}));
+  auto first = run_setup("app.morvelta.desktop", resolver(std::nullopt));
+  ASSERT_TRUE(first.ok());
+  ASSERT_TRUE(first.value().store.append({EventRecord{.id = "e1", .work_id = "w1", .context = "check", .type = "t",
+                                                      .schema_version = 1, .at = "2026-12-16T10:00:00.000Z",
+                                                      .causation_id = std::nullopt, .actor = Actor::user(),
+                                                      .payload = Json(1)}}));
   std::ofstream(data_dir() / "art" / "kept.png") << "png";
 
-  StateRegistry again;
-  ASSERT_TRUE(run_setup("app.morvelta.desktop", resolver(std::nullopt), again).ok());
-  auto events = again.find<SqliteEventStore>()->load("w1");
+  auto again = run_setup("app.morvelta.desktop", resolver(std::nullopt));
+  ASSERT_TRUE(again.ok());
+  auto events = again.value().store.load("w1");
   ASSERT_TRUE(events.ok());
   EXPECT_EQ(events.value().size(), 1u);
   EXPECT_TRUE(fs::exists(data_dir() / "art" / "kept.png"));
 }
 
 TEST_F(Setup, WithoutAHomeTheAgentsHomeIsInTheDataDirectory) {
-  ASSERT_TRUE(run_setup("app.morvelta.desktop", resolver(std::nullopt), state).ok());
-  EXPECT_EQ(state.find<ArtPaths>()->sessions_dir, data_dir() / "codex" / "sessions");
-  EXPECT_EQ(state.find<ArtPaths>()->work_dir, data_dir() / "codex" / "morvelta-work");
+  auto prepared = run_setup("app.morvelta.desktop", resolver(std::nullopt));
+  ASSERT_TRUE(prepared.ok());
+  EXPECT_EQ(prepared.value().places.art.sessions_dir, data_dir() / "codex" / "sessions");
+  EXPECT_EQ(prepared.value().places.art.work_dir, data_dir() / "codex" / "morvelta-work");
   EXPECT_FALSE(fs::exists(data_dir() / "codex"));
 }
 
 TEST_F(Setup, AnotherIdentifierStartsEmpty) {
-  ASSERT_TRUE(run_setup("app.other", resolver(std::nullopt), state).ok());
-  EXPECT_EQ(state.find<StorePath>()->path, dir.path() / "share" / "app.other" / "events.sqlite3");
+  auto prepared = run_setup("app.other", resolver(std::nullopt));
+  ASSERT_TRUE(prepared.ok());
+  EXPECT_EQ(prepared.value().places.store_path, dir.path() / "share" / "app.other" / "events.sqlite3");
+  EXPECT_TRUE(fs::is_regular_file(prepared.value().places.store_path));
 }
 
 TEST_F(Setup, NewerDatabaseIsRefusedAndLeftAsItWas) {
@@ -111,38 +108,28 @@ TEST_F(Setup, NewerDatabaseIsRefusedAndLeftAsItWas) {
   sqlite3_close(db);
   ASSERT_EQ(schema_of(data_dir() / "events.sqlite3"), "t;v2;");
 
-  auto done = run_setup("app.morvelta.desktop", resolver(std::nullopt), state);
+  auto done = run_setup("app.morvelta.desktop", resolver(std::nullopt));
   ASSERT_FALSE(done);
   EXPECT_NE(done.error().find("user_version=2 > 1"), std::string::npos) << done.error();
   EXPECT_EQ(schema_of(data_dir() / "events.sqlite3"), "t;v2;");
-  EXPECT_EQ(state.find<SqliteEventStore>(), nullptr);
   EXPECT_FALSE(fs::exists(data_dir() / "art"));
 }
 
 TEST_F(Setup, AFileNamedArtFailsAfterTheStoreIsOpen) {
   fs::create_directories(data_dir());
   std::ofstream(data_dir() / "art") << "not a folder";
-  auto done = run_setup("app.morvelta.desktop", resolver(std::nullopt), state);
+  auto done = run_setup("app.morvelta.desktop", resolver(std::nullopt));
   ASSERT_FALSE(done);
   EXPECT_NE(done.error().find("art"), std::string::npos) << done.error();
-  EXPECT_NE(state.find<SqliteEventStore>(), nullptr);
-  EXPECT_EQ(state.find<ArtPaths>(), nullptr);
+  // The store was made before the folder was refused.
+  EXPECT_NE(schema_of(data_dir() / "events.sqlite3").find("v1;"), std::string::npos);
 }
 
 TEST_F(Setup, UnknownDataDirectoryFailsFirst) {
   PathResolver none{[] { return std::optional<fs::path>(); }, [] { return std::optional<fs::path>(); }};
-  auto done = run_setup("app.morvelta.desktop", none, state);
+  auto done = run_setup("app.morvelta.desktop", none);
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error(), kNoDataDirText);
-  EXPECT_EQ(state.find<StorePath>(), nullptr);
-}
-
-TEST(StateRegistry, KeepsTheFirstValueOfAType) {
-  StateRegistry state;
-  EXPECT_TRUE(state.manage(StorePath{"/a"}));
-  EXPECT_FALSE(state.manage(StorePath{"/b"}));
-  EXPECT_EQ(state.find<StorePath>()->path, "/a");
-  EXPECT_EQ(state.find<ArtPaths>(), nullptr);
 }
 
 }  // namespace

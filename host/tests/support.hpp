@@ -3,14 +3,40 @@
 // an inline worker and a one-call helper that captures the reply.
 #include "host/command_table.hpp"
 #include "host/envelope.hpp"
+#include "host/state.hpp"
 #include "testing/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace morv::testing {
+
+// An updater whose program is a name in `dir` and that reaches no service.
+inline updater::Settings quiet_updater(const std::filesystem::path& dir) {
+  return updater::Settings{.endpoint = "http://127.0.0.1:9/{{target}}",
+                           .pubkey = "",
+                           .current_version = "0.1.2",
+                           .executable = dir / "morvelta",
+                           .restart = {}};
+}
+
+// The host's state on a fresh store in `dir`, its art places beside it.
+inline std::unique_ptr<HostState> open_state(const std::filesystem::path& dir, updater::Settings update) {
+  const auto db_path = dir / "events.sqlite3";
+  auto store = SqliteEventStore::open(db_path.string());
+  if (!store) throw std::runtime_error("the test store does not open");
+  return std::make_unique<HostState>(std::move(store).value(), StorePath{db_path},
+                                     ArtPaths{dir / "art", dir / "sessions", dir / "work"}, std::move(update));
+}
+
+inline std::unique_ptr<HostState> open_state(const std::filesystem::path& dir) {
+  return open_state(dir, quiet_updater(dir));
+}
 
 inline Json event_json(const std::string& id, const std::string& work_id = "w1",
                        const std::string& context = "check") {
@@ -56,7 +82,7 @@ struct Call {
 };
 
 // `config` grants the shell's operations on its allow-list.
-inline Call call(const StateRegistry& state, Worker& worker, std::string_view name,
+inline Call call(HostState& state, Worker& worker, std::string_view name,
                  const Json& args = Json::object(), const AppConfig* config = nullptr) {
   Call result;
   dispatch(name, args, CommandContext{state, worker, config}, [&](Result<Answer, Failure> answer) {

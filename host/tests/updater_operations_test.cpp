@@ -13,18 +13,6 @@ namespace {
 
 class UpdaterOperations : public ::testing::Test {
  protected:
-  void SetUp() override {
-    state.manage(std::make_shared<Updater>(Settings{
-        .endpoint = server.url("/api/app/update/{{target}}/{{arch}}/{{current_version}}"),
-        .pubkey = config.update.pubkey,
-        .current_version = "0.1.2",
-        .target = "linux",
-        .arch = "x86_64",
-        .executable = "/nonexistent/morvelta",
-        .max_package_bytes = 1024,
-        .restart = [](const std::filesystem::path&) { return Result<void, std::string>("no exec in tests"); },
-    }));
-  }
 
   // One call through the bridge, its parsed envelope.
   Json call(const std::string& name, const Json& args = Json::object()) {
@@ -40,9 +28,22 @@ class UpdaterOperations : public ::testing::Test {
 
   testing::TestServer server;
   AppConfig config = build_config({});
-  StateRegistry state;
+  morv::testing::TempDir dir;
+  std::unique_ptr<HostState> state = morv::testing::open_state(
+      dir.path(), Settings{
+                      .endpoint = server.url("/api/app/update/{{target}}/{{arch}}/{{current_version}}"),
+                      .pubkey = config.update.pubkey,
+                      .current_version = "0.1.2",
+                      .target = "linux",
+                      .arch = "x86_64",
+                      .executable = "/nonexistent/morvelta",
+                      .max_package_bytes = 1024,
+                      .restart = [](const std::filesystem::path&) {
+                        return Result<void, std::string>("no exec in tests");
+                      },
+                  });
   morv::testing::InlineWorker worker;
-  Bridge bridge{config, state, worker};
+  Bridge bridge{config, *state, worker};
 };
 
 TEST_F(UpdaterOperations, AreOnTheAllowListBesideTheVersion) {
@@ -81,11 +82,11 @@ TEST(UpdaterOperationsAfterAnUndoneUpdate, SayTheProgramWasPutBack) {
   const auto program = folder.path() / "morvelta";
   morv::testing::write_file(restored_marker(program), "");
   AppConfig config = build_config({});
-  StateRegistry state;
-  state.manage(std::make_shared<Updater>(
-      Settings{.endpoint = "", .pubkey = "", .current_version = "0.1.2", .executable = program, .restart = {}}));
+  auto state = morv::testing::open_state(
+      folder.path(),
+      Settings{.endpoint = "", .pubkey = "", .current_version = "0.1.2", .executable = program, .restart = {}});
   morv::testing::InlineWorker worker;
-  auto result = morv::testing::call(state, worker, "plugin:updater|restored", Json::object(), &config);
+  auto result = morv::testing::call(*state, worker, "plugin:updater|restored", Json::object(), &config);
   ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_EQ(result.value(), true);
 }
@@ -128,19 +129,6 @@ TEST_F(UpdaterOperations, TimeoutsWithinTheRangeReachTheWorker) {
     EXPECT_EQ(reply.dump().find("引数"), std::string::npos) << timeout << " " << reply;
   }
   EXPECT_EQ(worker.spawned, 4);
-}
-
-TEST(UpdaterOperationsWithoutUpdater, SayThereIsNone) {
-  AppConfig config = build_config({});
-  StateRegistry state;
-  morv::testing::InlineWorker worker;
-  for (auto name : {"plugin:updater|check", "plugin:updater|progress", "plugin:updater|restored",
-                    "plugin:process|restart"}) {
-    auto result = morv::testing::call(state, worker, name, Json::object(), &config);
-    ASSERT_FALSE(result.ok()) << name;
-    EXPECT_EQ(result.error(), "更新の仕組みが用意されていない");
-  }
-  EXPECT_EQ(worker.spawned, 0);
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  morv::shell::Hooks hooks;
+  morv::window::Hooks hooks;
   hooks.on_view = [&probe](WebKitWebView* view, GApplication* app) {
     probe.app = app;
     probe.view = view;
@@ -192,6 +192,6 @@ int main(int argc, char** argv) {
     g_signal_connect(view, "load-changed", G_CALLBACK(load_changed), &probe);
     arm_time_limit(probe);
   };
-  int status = morv::shell::run(hooks);
+  int status = morv::window::run(hooks);
   return status != 0 ? status : probe.status;
 }

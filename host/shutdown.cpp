@@ -1,0 +1,28 @@
+#include "host/shutdown.hpp"
+
+#include "art/child.hpp"
+#include "updater/updater.hpp"
+
+#include <iostream>
+#include <string>
+
+namespace morv {
+
+void shut_down(std::unique_ptr<Bridge> bridge, GTaskWorker& worker, std::unique_ptr<HostState> state) {
+  art::end_all_children(kAgentGrace);
+  bridge.reset();
+  if (worker.wait_idle(kJobGrace)) {
+    state.reset();
+  } else {
+    // A job still holds the state; the process ends (or is replaced) anyway.
+    static_cast<void>(state.release());
+  }
+}
+
+int restart_into(const std::filesystem::path& executable) {
+  const std::string why = updater::exec_program(executable);
+  std::cerr << "morvelta を再起動できませんでした: " << why << std::endl;
+  return 1;
+}
+
+}  // namespace morv
