@@ -2,6 +2,8 @@
 // at the first problem.
 #include "store/event_record.hpp"
 #include "store/detail/json_tree.hpp"
+#include "store/texts.hpp"
+#include "text/fill.hpp"
 
 #include <cstdint>
 #include <limits>
@@ -12,11 +14,11 @@ namespace {
 using Read = Result<void, Refusal>;
 
 Refusal wrong_type(const std::string& key, const Json& found, const char* expected) {
-  return Refusal{"invalid type for `" + key + "`: found " + found.type_name() + ", expected " +
-                 expected};
+  return Refusal{
+      text::fill(store_texts::kWrongType, {{"key", key}, {"found", found.type_name()}, {"expected", expected}})};
 }
 
-Refusal missing(const std::string& key) { return Refusal{"missing field `" + key + "`"}; }
+Refusal missing(const std::string& key) { return Refusal{text::fill(store_texts::kMissing, {{"key", key}})}; }
 
 Read read_text(const Json& value, const std::string& key, std::string& into) {
   if (!value.is_string()) return wrong_type(key, value, "a string");
@@ -29,7 +31,7 @@ Read read_int64(const Json& value, const std::string& key, std::int64_t& into) {
   if (value.is_number_unsigned()) {
     const auto number = value.get<std::uint64_t>();
     if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-      return Refusal{"`" + key + "` is out of the signed 64-bit range: " + value.dump()};
+      return Refusal{text::fill(store_texts::kOutOfRange, {{"key", key}, {"value", value.dump()}})};
     }
     into = static_cast<std::int64_t>(number);
     return {};
@@ -51,7 +53,7 @@ Read read_causation(const Json& value, std::optional<std::string>& into) {
 
 Read read_actor(const Json& value, Actor& into) {
   auto actor = actor_from_json(value);
-  if (!actor) return Refusal{"`actor`: " + actor.error().message};
+  if (!actor) return Refusal{text::fill(store_texts::kInActor, {{"why", actor.error().message}})};
   into = std::move(actor).value();
   return {};
 }
@@ -93,7 +95,7 @@ Result<Actor, Refusal> actor_of_kind(const Json& kind, const Json* model) {
   const auto& text = kind.get_ref<const std::string&>();
   if (text == "user") return Actor::user();
   if (text != "ai") {
-    return Refusal{"unknown variant " + kind.dump() + " for `kind`, expected \"user\" or \"ai\""};
+    return Refusal{text::fill(store_texts::kUnknownKind, {{"kind", kind.dump()}})};
   }
   if (model == nullptr) return missing("model");
   if (!model->is_string()) return wrong_type("model", *model, "a string");
@@ -116,8 +118,8 @@ Result<Actor, Refusal> actor_from_json(const Json& value) {
     const bool user = kind.is_string() && kind.get_ref<const std::string&>() == "user";
     const std::size_t wanted = ai ? 2 : 1;
     if ((ai || user) && value.size() != wanted) {
-      return Refusal{"invalid length " + std::to_string(value.size()) + " of the actor array, expected " +
-                     (ai ? "[\"ai\", model]" : "[\"user\"]")};
+      return Refusal{text::fill(store_texts::kActorLength,
+                                {{"length", value.size()}, {"expected", ai ? "[\"ai\", model]" : "[\"user\"]"}})};
     }
     return actor_of_kind(kind, value.size() > 1 ? &value[1] : nullptr);
   }
@@ -133,8 +135,7 @@ Result<EventRecord, Refusal> event_from_json(const Json& value) {
   }
   if (value.is_array()) {
     if (value.size() != 9) {
-      return Refusal{"invalid length " + std::to_string(value.size()) +
-                     " of the event array, expected 9 elements"};
+      return Refusal{text::fill(store_texts::kEventLength, {{"length", value.size()}})};
     }
     return read_members([&](int index, const char*) { return &value[static_cast<std::size_t>(index)]; });
   }
@@ -147,7 +148,7 @@ Result<std::vector<EventRecord>, Refusal> events_from_json(const Json& value) {
   events.reserve(value.size());
   for (std::size_t i = 0; i < value.size(); ++i) {
     auto event = event_from_json(value[i]);
-    if (!event) return Refusal{"event " + std::to_string(i) + ": " + event.error().message};
+    if (!event) return Refusal{text::fill(store_texts::kInEvent, {{"index", i}, {"why", event.error().message}})};
     events.push_back(std::move(event).value());
   }
   return events;

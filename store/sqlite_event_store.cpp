@@ -6,6 +6,7 @@
 #include "store/detail/sqlite.hpp"
 #include "store/detail/validation.hpp"
 #include "store/texts.hpp"
+#include "text/fill.hpp"
 
 namespace morv {
 namespace {
@@ -76,8 +77,7 @@ sqlite::Outcome<void> insert(const sqlite::Connection& db, const EventRecord& ev
   // A trigger of another program may skip the row (RAISE(IGNORE)) while the
   // statement still succeeds.
   if (const int changed = sqlite3_changes(db.get()); changed != 1) {
-    return sqlite::Error{SQLITE_ERROR, texts::kInsertChangedBefore + std::to_string(changed) +
-                                           texts::kInsertChangedAfter};
+    return sqlite::Error{SQLITE_ERROR, text::fill(store_texts::kInsertChanged, {{"count", changed}})};
   }
   return {};
 }
@@ -93,7 +93,7 @@ struct SqliteEventStore::State {
   template <class Body>
   auto locked(Body&& body) {
     return lock.run(std::forward<Body>(body),
-                    [] { return StoreError::failed(kMarkedLockMessage); });
+                    [] { return StoreError::failed(store_texts::kMarkedLock); });
   }
 
   // Runs a selection and maps every row; the first failure fails the whole list.
@@ -174,8 +174,8 @@ StoreResult<void> SqliteEventStore::append(const std::vector<EventRecord>& batch
     if (!stored.value().empty()) return StoreError{StoreError::Duplicate{std::move(stored).value()}};
     for (const EventRecord& event : batch) {
       if (auto inserted = insert(db, event); !inserted) {
-        return StoreError::failed(texts::kInsertFailedBefore + event.id + texts::kInsertFailedAfter +
-                                  inserted.error().message);
+        return StoreError::failed(
+            text::fill(store_texts::kInsertFailed, {{"id", event.id}, {"why", inserted.error().message}}));
       }
     }
     // Each insert counted its row, but a trigger or a conflict clause of
@@ -184,8 +184,8 @@ StoreResult<void> SqliteEventStore::append(const std::vector<EventRecord>& batch
     auto kept = stored_ids(db, batch);
     if (!kept) return failed(kept.error());
     if (kept.value().size() != batch.size()) {
-      return StoreError::failed(texts::kNotKeptBefore + std::to_string(batch.size()) + texts::kNotKeptMiddle +
-                                std::to_string(kept.value().size()) + texts::kNotKeptAfter);
+      return StoreError::failed(
+          text::fill(store_texts::kNotKept, {{"batch", batch.size()}, {"kept", kept.value().size()}}));
     }
     if (auto committed = transaction.value().commit(); !committed) return failed(committed.error());
     return {};

@@ -1,6 +1,7 @@
 #include "store/store_error.hpp"
 
 #include "store/texts.hpp"
+#include "text/fill.hpp"
 #include "text/utf8.hpp"
 
 namespace morv {
@@ -49,10 +50,10 @@ nlohmann::json to_json(const StoreError& error) {
 std::string store_error_text(const StoreError& error) {
   return std::visit(Overloaded{
                         [](const StoreError::Duplicate& e) {
-                          return texts::kDuplicateHeading + joined(e.ids, ", ");
+                          return text::fill(store_texts::kDuplicate, {{"ids", joined(e.ids, ", ")}});
                         },
                         [](const StoreError::Broken& e) {
-                          return texts::kBrokenHeading + ("\n  " + joined(e.problems, "\n  "));
+                          return text::fill(store_texts::kBroken, {{"problems", joined(e.problems, "\n  ")}});
                         },
                         [](const StoreError::Failed& e) { return e.message; },
                     },

@@ -3,6 +3,8 @@
 #include "store/detail/json_reader.hpp"
 #include "store/detail/json_tree.hpp"
 #include "store/detail/utf8.hpp"
+#include "store/texts.hpp"
+#include "text/fill.hpp"
 
 namespace morv {
 namespace {
@@ -23,13 +25,12 @@ const char* type_name(int type) {
 }
 
 ConversionError conversion(int index, const std::string& why) {
-  return ConversionError{"Conversion error from type Text at index: " + std::to_string(index) +
-                         ", " + why};
+  return ConversionError{text::fill(store_texts::kConversion, {{"index", index}, {"why", why}})};
 }
 
 ConversionError wrong_type(const sqlite::Statement& row, int index) {
-  return ConversionError{"Invalid column type " + std::string(type_name(row.column_type(index))) +
-                         " at index: " + std::to_string(index)};
+  return ConversionError{
+      text::fill(store_texts::kColumnType, {{"type", type_name(row.column_type(index))}, {"index", index}})};
 }
 
 using Text = Result<std::string, ConversionError>;
@@ -86,7 +87,7 @@ Result<EventRecord, ConversionError> event_from_row(const sqlite::Statement& row
   // Nothing the page sends nests deeper; the general reader would take any
   // depth, and the writers and the page after it would have to follow it.
   if (json_nesting_depth(payload, json_tree::kMaxNesting) > json_tree::kMaxNesting) {
-    return conversion(9, "nested deeper than " + std::to_string(json_tree::kMaxNesting) + " levels");
+    return conversion(9, text::fill(store_texts::kTooDeep, {{"levels", json_tree::kMaxNesting}}));
   }
   // The general reader says what is wrong, invalid UTF-8 included.
   try {

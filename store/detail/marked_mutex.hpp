@@ -8,9 +8,6 @@
 
 namespace morv {
 
-inline constexpr const char* kMarkedLockMessage =
-    "The store's lock is poisoned: another task failed while holding it.";
-
 class MarkedMutex {
  public:
   // Runs `body` under the lock and returns what it returns; when the lock is

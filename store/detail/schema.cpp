@@ -1,6 +1,7 @@
 #include "store/detail/schema.hpp"
 
 #include "store/texts.hpp"
+#include "text/fill.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -120,8 +121,7 @@ std::string identifier(std::string_view name) {
 StoreError failed(const sqlite::Error& error) { return StoreError::failed(error.message); }
 
 StoreError newer(std::int64_t v) {
-  return StoreError::failed(texts::kNewerBefore + std::to_string(v) + texts::kNewerMiddle +
-                            std::to_string(kVersion) + texts::kNewerAfter);
+  return StoreError::failed(text::fill(store_texts::kNewer, {{"found", v}, {"supported", kVersion}}));
 }
 
 sqlite::Outcome<std::int64_t> user_version(const sqlite::Connection& db) {
@@ -174,7 +174,7 @@ StoreResult<Survey> survey(const sqlite::Connection& db) {
     } else if (type == "table" || type == "view") {
       // The rows are another program's to keep: the store neither changes nor uses such a file.
       if (takes_a_name_of_ours(type, name)) {
-        return StoreError::failed(texts::kForeignTableBefore + name + texts::kForeignTableAfter);
+        return StoreError::failed(text::fill(store_texts::kForeignTable, {{"table", name}}));
       }
     } else if (is_record_table(table) || takes_a_name_of_ours(type, name)) {
       found.drops.push_back(type == "index" ? "DROP INDEX IF EXISTS " + identifier(name)

@@ -2,6 +2,7 @@
 
 #include "store/detail/utf8.hpp"
 #include "store/texts.hpp"
+#include "text/fill.hpp"
 
 #include <string_view>
 #include <unordered_set>
@@ -13,27 +14,29 @@ std::vector<std::string> batch_problems(const std::vector<EventRecord>& batch) {
   std::unordered_set<std::string_view> seen;
   for (std::size_t i = 0; i < batch.size(); ++i) {
     const EventRecord& event = batch[i];
-    const std::string prefix = "[" + std::to_string(i) + "] ";
+    const auto problem = [&](const std::string& what) {
+      problems.push_back(text::fill(store_texts::kProblemAt, {{"index", i}, {"problem", what}}));
+    };
     // A blank text or one that is not UTF-8 (which could never be loaded again).
     const auto text = [&](const std::string& value, const char* name, const char* blank_problem) {
       if (!utf8::valid(value)) {
-        problems.push_back(prefix + name + texts::kNotUtf8);
+        problem(text::fill(store_texts::kNotUtf8, {{"member", name}}));
       } else if (blank_problem != nullptr && utf8::blank(value)) {
-        problems.push_back(prefix + blank_problem);
+        problem(blank_problem);
       }
     };
-    text(event.id, "id", texts::kBlankId);
-    text(event.work_id, "workId", texts::kBlankWorkId);
-    text(event.context, "context", texts::kBlankContext);
-    text(event.type, "type", texts::kBlankType);
-    text(event.at, "at", texts::kBlankAt);
+    text(event.id, "id", store_texts::kBlankId);
+    text(event.work_id, "workId", store_texts::kBlankWorkId);
+    text(event.context, "context", store_texts::kBlankContext);
+    text(event.type, "type", store_texts::kBlankType);
+    text(event.at, "at", store_texts::kBlankAt);
     if (event.schema_version < 1) {
-      problems.push_back(prefix + texts::kLowSchemaVersion + std::to_string(event.schema_version));
+      problem(text::fill(store_texts::kLowSchemaVersion, {{"version", event.schema_version}}));
     }
     if (event.causation_id) text(*event.causation_id, "causationId", nullptr);
-    if (event.actor.is_ai()) text(event.actor.model(), texts::kModel, texts::kBlankModel);
+    if (event.actor.is_ai()) text(event.actor.model(), store_texts::kModel, store_texts::kBlankModel);
     // Ids are compared exactly as received; blank ones count too.
-    if (!seen.insert(event.id).second) problems.push_back(prefix + texts::kRepeatedId + event.id);
+    if (!seen.insert(event.id).second) problem(text::fill(store_texts::kRepeatedId, {{"id", event.id}}));
   }
   return problems;
 }

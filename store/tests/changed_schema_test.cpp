@@ -4,6 +4,7 @@
 #include "store/sqlite_event_store.hpp"
 #include "store/tests/support.hpp"
 #include "store/texts.hpp"
+#include "text/fill.hpp"
 #include "testing/files.hpp"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,7 @@ TEST_P(RepairedAtOpen, KeepsEveryAcknowledgedAppend) {
   EXPECT_EQ(rows(), "e1:w1 e2:w2 a1:w1 a2:w1 a3:w1 a4:w1 a5:w1");
   const ToolRun deleted = sqlite3_tool(dir, path, "DELETE FROM events;");
   EXPECT_FALSE(deleted.ok);
-  EXPECT_NE(deleted.output.find(texts::kNoDeleteMessage), std::string::npos) << deleted.output;
+  EXPECT_NE(deleted.output.find(store_texts::kNoDeleteMessage), std::string::npos) << deleted.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,7 +144,7 @@ TEST_P(RefusedAtOpen, NamesTheTableAndWritesNothing) {
   const auto reopened = SqliteEventStore::open(path);
   ASSERT_FALSE(reopened.ok());
   EXPECT_EQ(store_error_text(reopened.error()),
-            std::string(texts::kForeignTableBefore) + GetParam().table + texts::kForeignTableAfter);
+            text::fill(store_texts::kForeignTable, {{"table", GetParam().table}}));
   EXPECT_TRUE(read_file(path) == bytes) << "the file changed";
   EXPECT_EQ(rows(), stored);
 }
@@ -175,7 +176,7 @@ TEST(ForeignFile, IsRefusedUntouched) {
   const auto opened = SqliteEventStore::open(path);
   ASSERT_FALSE(opened.ok());
   EXPECT_EQ(store_error_text(opened.error()),
-            std::string(texts::kForeignTableBefore) + "events" + texts::kForeignTableAfter);
+            text::fill(store_texts::kForeignTable, {{"table", "events"}}));
   EXPECT_TRUE(read_file(path) == bytes) << "the file changed";
   EXPECT_EQ(query_text(raw(path), "PRAGMA journal_mode"), "delete");
 }
@@ -202,8 +203,8 @@ TEST_P(UnkeptRows, FailTheWholeBatch) {
   ASSERT_FALSE(appended.ok());
   const auto* failure = std::get_if<StoreError::Failed>(&appended.error().what);
   ASSERT_NE(failure, nullptr) << store_error_text(appended.error());
-  EXPECT_EQ(failure->message, texts::kNotKeptBefore + std::to_string(GetParam().batch) + texts::kNotKeptMiddle +
-                                  std::to_string(GetParam().kept) + texts::kNotKeptAfter);
+  EXPECT_EQ(failure->message,
+            text::fill(store_texts::kNotKept, {{"batch", GetParam().batch}, {"kept", GetParam().kept}}));
   EXPECT_EQ(rows(), stored);
 }
 

@@ -1,6 +1,7 @@
 #include "store/sqlite_event_store.hpp"
 #include "store/tests/support.hpp"
 #include "store/texts.hpp"
+#include "text/fill.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -113,7 +114,7 @@ TEST(Schema, ANewerVersionIsRefusedAndLeftUntouched) {
   // Not even the journal mode in the header changes for a newer program's file.
   EXPECT_EQ(bytes_of(), before);
   EXPECT_EQ(store_error_text(store.error()),
-            std::string(texts::kNewerBefore) + "2" + texts::kNewerMiddle + "1" + texts::kNewerAfter);
+            text::fill(store_texts::kNewer, {{"found", 2}, {"supported", 1}}));
   EXPECT_NE(store_error_text(store.error()).find("user_version=2 > 1"), std::string::npos);
   const auto db = raw(path);
   EXPECT_EQ(schema_names(db), "");
@@ -159,11 +160,11 @@ TEST_P(AppendOnly, TriggersRefuseChangesToStoredEvents) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, AppendOnly,
     ::testing::Values(
-        ChangeCase{"update_payload", "UPDATE events SET payload = '{}'", texts::kNoUpdateMessage},
-        ChangeCase{"update_to_same_value", "UPDATE events SET at = at", texts::kNoUpdateMessage},
+        ChangeCase{"update_payload", "UPDATE events SET payload = '{}'", store_texts::kNoUpdateMessage},
+        ChangeCase{"update_to_same_value", "UPDATE events SET at = at", store_texts::kNoUpdateMessage},
         ChangeCase{"update_with_synced_at", "UPDATE events SET synced_at = 'x', context = 'y'",
-                   texts::kNoUpdateMessage},
-        ChangeCase{"delete", "DELETE FROM events", texts::kNoDeleteMessage},
+                   store_texts::kNoUpdateMessage},
+        ChangeCase{"delete", "DELETE FROM events", store_texts::kNoDeleteMessage},
         ChangeCase{"update_synced_at_alone", "UPDATE events SET synced_at = '2024-05-02T00:00:00Z'",
                    nullptr}),
     morv::testing::CaseName());

@@ -3,6 +3,7 @@
 #include "store/sqlite_event_store.hpp"
 #include "store/tests/support.hpp"
 #include "store/texts.hpp"
+#include "text/fill.hpp"
 
 #include <gtest/gtest.h>
 
@@ -72,19 +73,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StatementCase{"insert_or_replace_over_a_stored_id",
                       "INSERT OR REPLACE INTO events " FORGED_COLUMNS "VALUES ('e1', 'w1', " FORGED_VALUES,
-                      texts::kNoUpdateMessage},
+                      store_texts::kNoUpdateMessage},
         StatementCase{"replace_into_over_a_stored_id",
                       "REPLACE INTO events " FORGED_COLUMNS "VALUES ('e2', 'w1', " FORGED_VALUES,
-                      texts::kNoUpdateMessage},
+                      store_texts::kNoUpdateMessage},
         StatementCase{"replace_into_over_a_stored_rowid",
                       "REPLACE INTO events (rowid, id, work_id, context, type, schema_version, at, actor_kind, payload) "
                       "VALUES (1, 'new', 'w1', " FORGED_VALUES,
-                      texts::kNoUpdateMessage},
-        StatementCase{"reorder_by_rowid", "UPDATE events SET rowid = rowid + 100", texts::kNoUpdateMessage},
+                      store_texts::kNoUpdateMessage},
+        StatementCase{"reorder_by_rowid", "UPDATE events SET rowid = rowid + 100", store_texts::kNoUpdateMessage},
         StatementCase{"move_one_row_first", "UPDATE events SET _rowid_ = 0 WHERE id = 'e2'",
-                      texts::kNoUpdateMessage},
-        StatementCase{"update_payload", "UPDATE events SET payload = '{}'", texts::kNoUpdateMessage},
-        StatementCase{"delete", "DELETE FROM events WHERE id = 'e1'", texts::kNoDeleteMessage},
+                      store_texts::kNoUpdateMessage},
+        StatementCase{"update_payload", "UPDATE events SET payload = '{}'", store_texts::kNoUpdateMessage},
+        StatementCase{"delete", "DELETE FROM events WHERE id = 'e1'", store_texts::kNoDeleteMessage},
         StatementCase{"update_synced_at_alone", "UPDATE events SET synced_at = '2024-05-02T00:00:00Z'",
                       nullptr},
         StatementCase{"insert_a_new_event", "INSERT INTO events " FORGED_COLUMNS "VALUES ('e3', 'w1', " FORGED_VALUES,
@@ -158,7 +159,8 @@ TEST_P(IgnoredInsert, FailsTheWholeBatch) {
   ASSERT_FALSE(appended.ok());
   const auto* failure = std::get_if<StoreError::Failed>(&appended.error().what);
   ASSERT_NE(failure, nullptr) << store_error_text(appended.error());
-  EXPECT_NE(failure->message.find(texts::kInsertFailedBefore), std::string::npos) << failure->message;
+  EXPECT_NE(failure->message.find(text::fill(store_texts::kInsertChanged, {{"count", 0}})), std::string::npos)
+      << failure->message;
   EXPECT_EQ(loaded_ids(), (std::vector<std::string>{"e1", "e2"}));
 }
 
@@ -261,7 +263,7 @@ TEST_F(OtherProgram, NoRowIsReplacedOrPlacedBelowRowIdOne) {
   for (const char* rowid : {"0", "-1", "-7"}) {
     const ToolRun placed = sqlite3_tool(dir, path, forged(rowid, (std::string("low") + rowid).c_str()) + ";");
     EXPECT_FALSE(placed.ok) << rowid << ": " << placed.output;
-    EXPECT_NE(placed.output.find(texts::kNoUpdateMessage), std::string::npos) << placed.output;
+    EXPECT_NE(placed.output.find(store_texts::kNoUpdateMessage), std::string::npos) << placed.output;
   }
   // A file that already holds such rows, written before they were refused.
   const auto db = raw(path);
@@ -275,7 +277,7 @@ TEST_F(OtherProgram, NoRowIsReplacedOrPlacedBelowRowIdOne) {
   for (const char* rowid : {"0", "-1", "-7"}) {
     const ToolRun replaced = sqlite3_tool(dir, path, "REPLACE" + forged(rowid, "new").substr(6) + ";");
     EXPECT_FALSE(replaced.ok) << rowid << ": " << replaced.output;
-    EXPECT_NE(replaced.output.find(texts::kNoUpdateMessage), std::string::npos) << replaced.output;
+    EXPECT_NE(replaced.output.find(store_texts::kNoUpdateMessage), std::string::npos) << replaced.output;
   }
   EXPECT_EQ(query_text(raw(path), "SELECT group_concat(id || ':' || rowid, ' ') FROM events"), rows);
 }

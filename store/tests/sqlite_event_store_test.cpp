@@ -1,6 +1,7 @@
 #include "store/sqlite_event_store.hpp"
 #include "store/tests/support.hpp"
 #include "store/texts.hpp"
+#include "text/fill.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,10 @@ using testing::event;
 using testing::query_text;
 using testing::raw;
 using testing::TempDir;
+
+std::string problem_at(int index, const std::string& problem) {
+  return text::fill(store_texts::kProblemAt, {{"index", index}, {"problem", problem}});
+}
 
 class Store : public ::testing::Test {
  protected:
@@ -78,7 +83,7 @@ TEST_F(Store, ABrokenBatchWritesNothing) {
   const auto appended = store->append({event("e1"), bad});
   ASSERT_FALSE(appended.ok());
   EXPECT_EQ(appended.error(),
-            (StoreError{StoreError::Broken{{std::string("[1] ") + texts::kBlankAt}}}));
+            (StoreError{StoreError::Broken{{problem_at(1, store_texts::kBlankAt)}}}));
   EXPECT_EQ(count(), "0");
 }
 
@@ -90,7 +95,8 @@ TEST_F(Store, ABatchWithATextThatIsNotUtf8WritesNothing) {
   const auto appended = store->append({event("e1"), bad});
   ASSERT_FALSE(appended.ok());
   EXPECT_EQ(appended.error(),
-            (StoreError{StoreError::Broken{{std::string("[1] workId") + texts::kNotUtf8}}}));
+            (StoreError{StoreError::Broken{
+                {problem_at(1, text::fill(store_texts::kNotUtf8, {{"member", "workId"}}))}}}));
   EXPECT_EQ(count(), "1");
   const auto works = store->list_work_ids();
   ASSERT_TRUE(works.ok()) << store_error_text(works.error());
@@ -138,7 +144,7 @@ TEST_F(Store, AFailedInsertRollsBackTheWholeBatch) {
   const auto appended = store->append({event("e1"), event("e2"), event("e3")});
   ASSERT_FALSE(appended.ok());
   EXPECT_EQ(store_error_text(appended.error()),
-            std::string(texts::kInsertFailedBefore) + "e2" + texts::kInsertFailedAfter + "refused by test");
+            text::fill(store_texts::kInsertFailed, {{"id", "e2"}, {"why", "refused by test"}}));
   EXPECT_EQ(count(), "0");
   // Had the transaction stayed open, this write would wait and fail.
   const auto other = raw(path);

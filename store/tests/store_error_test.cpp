@@ -1,5 +1,6 @@
 #include "store/store_error.hpp"
 #include "store/texts.hpp"
+#include "text/fill.hpp"
 
 #include "store/tests/support.hpp"
 
@@ -29,9 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
     Variants, StoreErrorForms,
     ::testing::Values(
         ErrorCase{"duplicate", StoreError{StoreError::Duplicate{{"a", "b"}}},
-                  std::string(texts::kDuplicateHeading) + "a, b", R"({"ids":["a","b"],"kind":"duplicate"})"},
+                  text::fill(store_texts::kDuplicate, {{"ids", "a, b"}}), R"({"ids":["a","b"],"kind":"duplicate"})"},
         ErrorCase{"broken", StoreError{StoreError::Broken{{"[0] p", "[1] q"}}},
-                  std::string(texts::kBrokenHeading) + "\n  [0] p\n  [1] q",
+                  text::fill(store_texts::kBroken, {{"problems", "[0] p\n  [1] q"}}),
                   R"({"kind":"broken","problems":["[0] p","[1] q"]})"},
         ErrorCase{"failed", StoreError::failed("database is locked"), "database is locked",
                   R"({"kind":"failed","message":"database is locked"})"}),

@@ -1,6 +1,7 @@
 #include "store/detail/validation.hpp"
 #include "store/tests/support.hpp"
 #include "store/texts.hpp"
+#include "text/fill.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,13 @@ namespace {
 
 using testing::event;
 
-std::string problem(int index, const char* text, const std::string& value = "") {
-  return "[" + std::to_string(index) + "] " + text + value;
+std::string problem(int index, const std::string& what) {
+  return text::fill(store_texts::kProblemAt, {{"index", index}, {"problem", what}});
 }
+
+std::string not_utf8(const char* member) { return text::fill(store_texts::kNotUtf8, {{"member", member}}); }
+
+std::string repeated(const char* id) { return text::fill(store_texts::kRepeatedId, {{"id", id}}); }
 
 struct BatchCase {
   const char* name;
@@ -40,9 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         BatchCase{"valid", [] { return std::vector{event("a"), event("b")}; }, {}},
         BatchCase{"blank_id_and_at",
                   [] { return std::vector{with(event("   "), [](auto& e) { e.at = ""; })}; },
-                  {problem(0, texts::kBlankId), problem(0, texts::kBlankAt)}},
+                  {problem(0, store_texts::kBlankId), problem(0, store_texts::kBlankAt)}},
         BatchCase{"ideographic_spaces_are_blank",
-                  [] { return std::vector{event("\u3000\u3000")}; }, {problem(0, texts::kBlankId)}},
+                  [] { return std::vector{event("\u3000\u3000")}; }, {problem(0, store_texts::kBlankId)}},
         BatchCase{"every_text_blank",
                   [] {
                     return std::vector{with(event("\t"), [](auto& e) {
@@ -52,21 +57,21 @@ INSTANTIATE_TEST_SUITE_P(
                       e.at = "";
                     })};
                   },
-                  {problem(0, texts::kBlankId), problem(0, texts::kBlankWorkId),
-                   problem(0, texts::kBlankContext), problem(0, texts::kBlankType),
-                   problem(0, texts::kBlankAt)}},
+                  {problem(0, store_texts::kBlankId), problem(0, store_texts::kBlankWorkId),
+                   problem(0, store_texts::kBlankContext), problem(0, store_texts::kBlankType),
+                   problem(0, store_texts::kBlankAt)}},
         BatchCase{"schema_version_zero",
                   [] { return std::vector{with(event("a"), [](auto& e) { e.schema_version = 0; })}; },
-                  {problem(0, texts::kLowSchemaVersion, "0")}},
+                  {problem(0, text::fill(store_texts::kLowSchemaVersion, {{"version", "0"}}))}},
         BatchCase{"schema_version_negative",
                   [] { return std::vector{with(event("a"), [](auto& e) { e.schema_version = -3; })}; },
-                  {problem(0, texts::kLowSchemaVersion, "-3")}},
+                  {problem(0, text::fill(store_texts::kLowSchemaVersion, {{"version", "-3"}}))}},
         BatchCase{"ai_model_blank_in_third_event",
                   [] {
                     return std::vector{event("a"), event("b"),
                                        with(event("c"), [](auto& e) { e.actor = Actor::ai(" "); })};
                   },
-                  {problem(2, texts::kBlankModel)}},
+                  {problem(2, store_texts::kBlankModel)}},
         BatchCase{"model_with_letters_passes",
                   [] { return std::vector{with(event("a"), [](auto& e) { e.actor = Actor::ai(" x "); })}; },
                   {}},
@@ -81,25 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
                                          e.actor = Actor::ai("\xF4\x90\x80\x80");
                                        })};
                   },
-                  {problem(1, "id", texts::kNotUtf8), problem(1, "workId", texts::kNotUtf8),
-                   problem(1, "context", texts::kNotUtf8), problem(1, "type", texts::kNotUtf8),
-                   problem(1, "at", texts::kNotUtf8), problem(1, "causationId", texts::kNotUtf8),
-                   problem(1, texts::kModel, texts::kNotUtf8)}},
+                  {problem(1, not_utf8("id")), problem(1, not_utf8("workId")),
+                   problem(1, not_utf8("context")), problem(1, not_utf8("type")),
+                   problem(1, not_utf8("at")), problem(1, not_utf8("causationId")),
+                   problem(1, not_utf8(store_texts::kModel))}},
         BatchCase{"a_bad_byte_among_blanks_is_not_blank",
                   [] { return std::vector{with(event("a"), [](auto& e) { e.at = " \xA0 "; })}; },
-                  {problem(0, "at", texts::kNotUtf8)}},
+                  {problem(0, not_utf8("at"))}},
         BatchCase{"repeated_id_after_own_problems",
                   [] { return std::vector{event("a"), with(event("a"), [](auto& e) { e.at = " "; })}; },
-                  {problem(1, texts::kBlankAt), problem(1, texts::kRepeatedId, "a")}},
+                  {problem(1, store_texts::kBlankAt), problem(1, repeated("a"))}},
         BatchCase{"three_with_one_id",
                   [] { return std::vector{event("x"), event("x"), event("x")}; },
-                  {problem(1, texts::kRepeatedId, "x"), problem(2, texts::kRepeatedId, "x")}},
+                  {problem(1, repeated("x")), problem(2, repeated("x"))}},
         BatchCase{"ids_compared_untrimmed",
                   [] { return std::vector{event("a"), event("a ")}; }, {}},
         BatchCase{"blank_ids_repeat_too",
                   [] { return std::vector{event(""), event("")}; },
-                  {problem(0, texts::kBlankId), problem(1, texts::kBlankId),
-                   problem(1, texts::kRepeatedId, "")}}),
+                  {problem(0, store_texts::kBlankId), problem(1, store_texts::kBlankId),
+                   problem(1, repeated(""))}}),
     morv::testing::CaseName());
 
 }  // namespace
