@@ -6,6 +6,8 @@
 #include "art/process.hpp"
 #include "art/scan.hpp"
 #include "art/text.hpp"
+#include "art/texts.hpp"
+#include "text/fill.hpp"
 #include "text/utf8.hpp"
 
 #include <chrono>
@@ -27,9 +29,9 @@ constexpr std::size_t kSaidShown = 300;
 
 std::string limit_line(std::chrono::milliseconds limit) {
   const auto ms = limit.count();
-  const std::string amount =
-      ms % 60000 == 0 ? std::to_string(ms / 60000) + "分" : std::to_string((ms + 999) / 1000) + "秒";
-  return "時間制限（" + amount + "）に達したため、エージェントを止めました。";
+  const std::string amount = ms % 60000 == 0 ? text::fill(art_texts::kMinutes, {{"count", ms / 60000}})
+                                             : text::fill(art_texts::kSeconds, {{"count", (ms + 999) / 1000}});
+  return text::fill(art_texts::kTimeLimit, {{"amount", amount}});
 }
 
 // `said` with the time-limit line as its last line, cut from the front so
@@ -45,7 +47,7 @@ Result<void, std::string> create_dir(const std::filesystem::path& dir, std::stri
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (!ec && !std::filesystem::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
-  if (ec) return std::string(what) + " (" + dir.string() + "): " + ec.message();
+  if (ec) return text::fill(art_texts::kFailedAt, {{"what", what}, {"path", dir.string()}, {"why", ec.message()}});
   return {};
 }
 
@@ -57,10 +59,10 @@ bool starts_with_key(const std::string& entry, std::string_view key) {
 
 Result<void, std::string> refuse_options(const GenerateOptions& options) {
   if (options.mark.empty()) {
-    return std::string("mark が空のためエージェントを実行しません（すべての記録に一致してしまいます）");
+    return std::string(art_texts::kEmptyMark);
   }
   if (options.model && !options.model->empty() && options.model->front() == '-') {
-    return "model が「-」で始まるためエージェントを実行しません: " + *options.model;
+    return text::fill(art_texts::kDashModel, {{"model", *options.model}});
   }
   return {};
 }
@@ -97,10 +99,10 @@ std::vector<std::string> own_environment() {
 
 Result<GenerateOutcome, std::string> generate(const GenerateOptions& options) {
   if (auto allowed = refuse_options(options); !allowed) return std::move(allowed).error();
-  if (auto made = create_dir(options.work_dir, "エージェントの作業ディレクトリを作成できませんでした"); !made) {
+  if (auto made = create_dir(options.work_dir, art_texts::kNoWorkDir); !made) {
     return std::move(made).error();
   }
-  if (auto made = create_dir(options.art_dir, "画像の保存先を作成できませんでした"); !made) return std::move(made).error();
+  if (auto made = create_dir(options.art_dir, art_texts::kNoArtDir); !made) return std::move(made).error();
 
   std::set<std::string> reference_hashes;
   for (const auto& ref : options.refs) {

@@ -2,6 +2,7 @@
 
 #include "art/codec.hpp"
 #include "art/files.hpp"
+#include "art/texts.hpp"
 
 #include <cerrno>
 #include <charconv>
@@ -70,23 +71,23 @@ Result<std::string, std::string> write_art(const std::filesystem::path& art_dir,
   std::string temp = (art_dir / ("." + digest + ".png.XXXXXX")).string();
   Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
   using Stored = Result<std::string, std::string>;
-  if (!fd.valid()) return Stored::fail(errno_text("画像の一時ファイルを作成できませんでした", art_dir));
+  if (!fd.valid()) return Stored::fail(errno_text(art_texts::kNoTempFile, art_dir));
   const auto fail = [&](std::string_view what) {
     std::string message = errno_text(what, target);
     fd.reset();
     ::unlink(temp.c_str());
     return Stored::fail(std::move(message));
   };
-  if (::fchmod(fd.get(), 0644) != 0) return fail("画像ファイルの権限を設定できませんでした");
-  if (!write_all(fd.get(), bytes)) return fail("画像ファイルを書き込めませんでした");
-  if (::fsync(fd.get()) != 0) return fail("画像ファイルを書き込めませんでした");
-  if (::close(fd.release()) != 0) return fail("画像ファイルを書き込めませんでした");
-  if (::rename(temp.c_str(), target.c_str()) != 0) return fail("画像ファイルを配置できませんでした");
+  if (::fchmod(fd.get(), 0644) != 0) return fail(art_texts::kNoMode);
+  if (!write_all(fd.get(), bytes)) return fail(art_texts::kNotWritten);
+  if (::fsync(fd.get()) != 0) return fail(art_texts::kNotWritten);
+  if (::close(fd.release()) != 0) return fail(art_texts::kNotWritten);
+  if (::rename(temp.c_str(), target.c_str()) != 0) return fail(art_texts::kNotPlaced);
   // The event that names the image goes to a synced record once the run
   // answers; the new name must be on disk before that.
   Fd dir(::open(art_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid() || ::fsync(dir.get()) != 0) {
-    return Stored::fail(errno_text("画像の置き場をディスクに書き切れませんでした", art_dir));
+    return Stored::fail(errno_text(art_texts::kFolderNotFlushed, art_dir));
   }
   return digest;
 }

@@ -1,5 +1,8 @@
 #include "art/files.hpp"
 
+#include "art/texts.hpp"
+#include "text/fill.hpp"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -52,9 +55,8 @@ std::optional<std::string> read_whole(const std::filesystem::path& path, Links l
 
 std::string errno_text(std::string_view what, const std::filesystem::path& path) {
   const int saved = errno;
-  std::string text(what);
-  if (!path.empty()) text += " (" + path.string() + ")";
-  return text + ": " + std::strerror(saved);
+  return text::fill(path.empty() ? art_texts::kFailed : art_texts::kFailedAt,
+                    {{"what", what}, {"path", path.string()}, {"why", std::strerror(saved)}});
 }
 
 }  // namespace morv::art

@@ -33,7 +33,7 @@ enum class Links { follow, refuse };
 // With Links::refuse a link at the path itself is not followed and reads nothing.
 std::optional<std::string> read_whole(const std::filesystem::path& path, Links links = Links::follow);
 
-// Description of the current errno, as the host shows it.
-std::string errno_text(std::string_view what, const std::filesystem::path& path);
+// What failed, with the path when there is one and the current errno's description.
+std::string errno_text(std::string_view what, const std::filesystem::path& path = {});
 
 }  // namespace morv::art

@@ -1,6 +1,7 @@
 #include "art/process.hpp"
 
 #include "art/files.hpp"
+#include "art/texts.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -140,7 +141,7 @@ Result<ProcessEnd, std::string> run_piped(const ProcessSpec& launch, std::string
   Tail err_tail(launch.err_keep);
   Output out, err{Fd(), &err_tail};
   if (!make_pipe(in_r, in_w) || !make_pipe(out.fd, out_w) || !make_pipe(err.fd, err_w)) {
-    return errno_text("エージェントとのパイプを作成できませんでした", {});
+    return errno_text(art_texts::kNoPipe);
   }
   // A program found nowhere fails here, as does a failed exec.
   const auto child = Child::start(launch.program, launch.args, launch.cwd, launch.env,
@@ -154,7 +155,7 @@ Result<ProcessEnd, std::string> run_piped(const ProcessSpec& launch, std::string
   if (input.empty()) in_w.reset();
   for (Fd* fd : {&in_w, &out.fd, &err.fd}) {
     if (fd->valid() && ::fcntl(fd->get(), F_SETFL, O_NONBLOCK) != 0) {
-      return errno_text("エージェントとのパイプを準備できませんでした", {});
+      return errno_text(art_texts::kPipeNotReady);
     }
   }
   ProcessEnd done;
@@ -168,34 +169,34 @@ Result<ProcessEnd, std::string> run_piped(const ProcessSpec& launch, std::string
                      {child->exit_fd(), POLLIN, 0}};
     if (::poll(fds, 4, poll_ms(left)) < 0) {
       if (errno == EINTR) continue;
-      return errno_text("エージェントの出力を待てませんでした", {});
+      return errno_text(art_texts::kCannotWait);
     }
     if (fds[0].revents != 0) {
       const ssize_t n = ::write(in_w.get(), input.data(), input.size());
       if (n < 0 && errno != EINTR && errno != EAGAIN) {
         // The child is ended and reaped by `child` on the way out.
-        return errno_text("エージェントにプロンプトを書き込めませんでした", {});
+        return errno_text(art_texts::kCannotWritePrompt);
       }
       if (n > 0) input.remove_prefix(static_cast<std::size_t>(n));
       if (input.empty()) in_w.reset();
     }
     for (int k = 1; k <= 2; ++k) {
       if (fds[k].revents != 0 && (k == 1 ? out : err).read_chunk() < 0) {
-        return errno_text("エージェントの出力を読めませんでした", {});
+        return errno_text(art_texts::kCannotRead);
       }
     }
   }
   if (!done.timed_out && in_w.valid()) {
     // It ended without taking its whole prompt: the write can never finish.
     errno = EPIPE;
-    return errno_text("エージェントにプロンプトを書き込めませんでした", {});
+    return errno_text(art_texts::kCannotWritePrompt);
   }
   in_w.reset();
   out.take_what_is_there(kLeftInPipe);
   err.take_what_is_there(kLeftInPipe);
   end_run(*child, out, err);
   int status = 0;
-  if (!child->wait(status)) return errno_text("エージェントの終了を待てませんでした", {});
+  if (!child->wait(status)) return errno_text(art_texts::kCannotWaitForEnd);
   done.failed = done.timed_out || failed_exit(status);
   done.err_tail = err_tail.take();
   return done;
