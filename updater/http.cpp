@@ -1,5 +1,8 @@
 #include "updater/http.hpp"
 
+#include "text/fill.hpp"
+#include "updater/texts.hpp"
+
 #include <curl/curl.h>
 
 #include <chrono>
@@ -76,18 +79,22 @@ std::optional<std::string> part_of(CURLU* url, CURLUPart which) {
 // The address as libcurl will use it, or why it is never fetched.
 Result<Url, std::string> allowed_url(const std::string& text) {
   Url url(curl_url());
-  if (!url) return std::string("宛先を読む準備ができない");
-  if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return "宛先を読めない: " + text;
+  if (!url) return std::string(updater_texts::kUrlNotReady);
+  if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) {
+    return text::fill(updater_texts::kUrlUnreadable, {{"url", text}});
+  }
   // Credentials in an address let its text name one host while another is reached.
   if (part_of(url.get(), CURLUPART_USER) || part_of(url.get(), CURLUPART_PASSWORD) ||
       part_of(url.get(), CURLUPART_OPTIONS)) {
-    return std::string("利用者情報を含む宛先には繋がない");
+    return std::string(updater_texts::kUrlWithUser);
   }
   auto scheme = lower(part_of(url.get(), CURLUPART_SCHEME).value_or(""));
   auto host = lower(part_of(url.get(), CURLUPART_HOST).value_or(""));
   bool loopback = host == "127.0.0.1" || host == "[::1]" || host == "localhost";
-  if (scheme != "https" && !(scheme == "http" && loopback)) return "HTTPS でない宛先には繋がない: " + text;
-  if (host.empty()) return "宛先にホストがない: " + text;
+  if (scheme != "https" && !(scheme == "http" && loopback)) {
+    return text::fill(updater_texts::kUrlNotHttps, {{"url", text}});
+  }
+  if (host.empty()) return text::fill(updater_texts::kUrlNoHost, {{"url", text}});
   return url;
 }
 
@@ -101,7 +108,7 @@ Result<long, std::string> http_get(const std::string& url, const HttpOptions& op
 
   Url target;  // outlives the handle that points at it
   std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
-  if (!handle) return std::string("通信の準備ができない");
+  if (!handle) return std::string(updater_texts::kTransferNotReady);
   CURL* curl = handle.get();
   char error[CURL_ERROR_SIZE] = {};
   Transfer transfer{curl, options};
@@ -131,25 +138,29 @@ Result<long, std::string> http_get(const std::string& url, const HttpOptions& op
     curl_easy_setopt(curl, CURLOPT_CURLU, target.get());
     if (options.timeout_ms > 0) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (left <= 0) return std::string("時間切れ: 転送の途中で時間が尽きた");
+      if (left <= 0) return std::string(updater_texts::kOutOfTime);
       curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
     }
 
     CURLcode code = curl_easy_perform(curl);
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    if (code == CURLE_HTTP_RETURNED_ERROR) return current + " が HTTP " + std::to_string(status) + " を返した";
-    if (transfer.stopped) return std::string("受信を止めた");
+    if (code == CURLE_HTTP_RETURNED_ERROR) {
+      return text::fill(updater_texts::kHttpStatus, {{"url", current}, {"status", status}});
+    }
+    if (transfer.stopped) return std::string(updater_texts::kStopped);
     if (code != CURLE_OK) {
       std::string why = error[0] ? error : curl_easy_strerror(code);
-      if (code == CURLE_OPERATION_TIMEDOUT) return "時間切れ: " + why;
-      if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST) return "繋がらない: " + why;
-      return "通信に失敗した: " + why;
+      if (code == CURLE_OPERATION_TIMEDOUT) return text::fill(updater_texts::kTimedOut, {{"why", why}});
+      if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST) {
+        return text::fill(updater_texts::kCannotConnect, {{"why", why}});
+      }
+      return text::fill(updater_texts::kTransferFailed, {{"why", why}});
     }
     const char* next = nullptr;
     curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &next);
     if (is_redirect(status) && next) {
-      if (hop == kMaxRedirects) return current + " からの転送が多すぎる";
+      if (hop == kMaxRedirects) return text::fill(updater_texts::kTooManyRedirects, {{"url", current}});
       current = next;
       continue;
     }

@@ -1,6 +1,8 @@
 #include "updater/install.hpp"
 
+#include "text/fill.hpp"
 #include "updater/self_check.hpp"
+#include "updater/texts.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,8 +16,9 @@ namespace morv::updater {
 
 namespace {
 
-std::string error_text(const std::string& what, const std::filesystem::path& path) {
-  return what + " " + path.string() + ": " + std::strerror(errno);
+// `sentence` with {path} and {why}, the current errno's description, filled.
+std::string error_text(const char* sentence, const std::filesystem::path& path) {
+  return text::fill(sentence, {{"path", path.string()}, {"why", std::strerror(errno)}});
 }
 
 std::filesystem::path folder_of(const std::filesystem::path& target) {
@@ -61,18 +64,17 @@ std::string read_head(int fd) {
 }  // namespace
 
 Result<void, std::string> same_program_kind(std::string_view head, std::string_view own) {
-  const std::string refused = "更新はこの機械で動く実行ファイルではない";
   auto is_elf = [](std::string_view bytes) { return bytes.size() >= kHeaderBytes && bytes.starts_with("\x7f" "ELF"); };
-  if (!is_elf(own)) return std::string("動いているプログラムの形式が分からない");
-  if (!is_elf(head)) return refused + "（ELF でない）";
-  if (head[kClass] != own[kClass]) return refused + "（32 ビットか 64 ビットかのビット数が違う）";
-  if (head[kByteOrder] != own[kByteOrder]) return refused + "（バイト順が違う）";
+  if (!is_elf(own)) return std::string(updater_texts::kOwnUnknown);
+  if (!is_elf(head)) return std::string(updater_texts::kNotHere);
+  if (head[kClass] != own[kClass]) return std::string(updater_texts::kOtherClass);
+  if (head[kByteOrder] != own[kByteOrder]) return std::string(updater_texts::kOtherByteOrder);
   const bool big_endian = own[kByteOrder] == 2;
   if (half_word(head, kMachine, big_endian) != half_word(own, kMachine, big_endian)) {
-    return refused + "（別の機種の ELF: e_machine " + std::to_string(half_word(head, kMachine, big_endian)) + "）";
+    return text::fill(updater_texts::kOtherMachine, {{"machine", half_word(head, kMachine, big_endian)}});
   }
   const auto type = half_word(head, kType, big_endian);
-  if (type != kExecutable && type != kSharedObject) return refused + "（ELF だが実行ファイルでない）";
+  if (type != kExecutable && type != kSharedObject) return std::string(updater_texts::kNotExecutable);
   return {};
 }
 
@@ -80,7 +82,7 @@ Result<std::unique_ptr<StagedFile>, std::string> StagedFile::beside(const std::f
   auto dir = folder_of(target);
   std::string pattern = (dir / (staged_prefix(target) + "XXXXXX")).string();
   int fd = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return error_text("更新を書き込むファイルを作れない:", dir);
+  if (fd < 0) return error_text(updater_texts::kNoStagedFile, dir);
   return std::unique_ptr<StagedFile>(new StagedFile(target, pattern, fd));
 }
 
@@ -93,7 +95,7 @@ Result<void, std::string> StagedFile::write(std::span<const std::uint8_t> bytes)
   while (!bytes.empty()) {
     ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return error_text("更新を書き込めない:", path_);
+    if (written <= 0) return error_text(updater_texts::kNotWritten, path_);
     bytes = bytes.subspan(static_cast<std::size_t>(written));
   }
   return {};
@@ -101,7 +103,7 @@ Result<void, std::string> StagedFile::write(std::span<const std::uint8_t> bytes)
 
 Result<void, std::string> StagedFile::check_runs_here() const {
   const int own = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
-  if (own < 0) return error_text("動いているプログラムを読めない:", "/proc/self/exe");
+  if (own < 0) return error_text(updater_texts::kOwnUnreadable, "/proc/self/exe");
   const std::string own_head = read_head(own);
   close(own);
   return same_program_kind(read_head(fd_), own_head);
@@ -110,13 +112,13 @@ Result<void, std::string> StagedFile::check_runs_here() const {
 Result<void, std::string> StagedFile::check_starts(std::chrono::milliseconds time_limit) {
   // A file open for writing cannot be run: the writing handle gives way to a
   // reading one, through which the commit still sets and flushes the file.
-  if (fchmod(fd_, 0700) != 0) return error_text("更新の権限を設定できない:", path_);
+  if (fchmod(fd_, 0700) != 0) return error_text(updater_texts::kNoMode, path_);
   const int reading = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (reading < 0) return error_text("更新を読めない:", path_);
+  if (reading < 0) return error_text(updater_texts::kUnreadable, path_);
   close(fd_);
   fd_ = reading;
   if (auto answered = answers_self_check(path_, time_limit); !answered) {
-    return "更新はこの機械で起動できない（" + answered.error() + "）";
+    return text::fill(updater_texts::kDoesNotStart, {{"why", answered.error()}});
   }
   return {};
 }
@@ -126,15 +128,15 @@ Result<void, std::string> StagedFile::commit() {
   // restart that cannot run the new one can go back to it.
   const auto previous = previous_executable(target_);
   if (link(target_.c_str(), previous.c_str()) != 0 && errno != EEXIST && errno != ENOENT) {
-    return error_text("前の実行ファイルを残せない:", previous);
+    return error_text(updater_texts::kPreviousNotKept, previous);
   }
   struct stat current {};
   mode_t mode = stat(target_.c_str(), &current) == 0 ? (current.st_mode & 07777) : 0755;
-  if (fchmod(fd_, mode) != 0) return error_text("更新の権限を設定できない:", path_);
-  if (fsync(fd_) != 0) return error_text("更新をディスクに書き切れない:", path_);
+  if (fchmod(fd_, mode) != 0) return error_text(updater_texts::kNoMode, path_);
+  if (fsync(fd_) != 0) return error_text(updater_texts::kNotFlushed, path_);
   close(fd_);
   fd_ = -1;
-  if (rename(path_.c_str(), target_.c_str()) != 0) return error_text("更新を置き換えられない:", target_);
+  if (rename(path_.c_str(), target_.c_str()) != 0) return error_text(updater_texts::kNotReplaced, target_);
   committed_ = true;
   // The rename itself must survive a power cut too.
   auto dir = target_.parent_path().empty() ? std::filesystem::path(".") : target_.parent_path();

@@ -1,5 +1,8 @@
 #include "updater/manifest.hpp"
 
+#include "text/fill.hpp"
+#include "updater/texts.hpp"
+
 #include <nlohmann/json.hpp>
 #include <sys/utsname.h>
 
@@ -111,10 +114,10 @@ std::optional<int> compare_versions(std::string_view a, std::string_view b) {
 Result<std::optional<Release>, std::string> read_manifest(std::string_view body,
                                                          std::string_view current_version) {
   auto json = nlohmann::json::parse(body, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) return std::string("更新情報が JSON のオブジェクトでない");
+  if (json.is_discarded() || !json.is_object()) return std::string(updater_texts::kManifestNotObject);
   for (const char* key : {"version", "url", "signature"}) {
     if (!json.contains(key) || !json[key].is_string() || json[key].get<std::string>().empty()) {
-      return std::string("更新情報に ") + key + " がない";
+      return text::fill(updater_texts::kManifestLacks, {{"key", key}});
     }
   }
   Release release{.version = json["version"].get<std::string>(),
@@ -125,10 +128,10 @@ Result<std::optional<Release>, std::string> read_manifest(std::string_view body,
   bool ok = true;
   release.notes = optional_text(json, "notes", ok);
   release.date = optional_text(json, "date", ok);
-  if (!ok) return std::string("更新情報の notes か date が文字列でない");
+  if (!ok) return std::string(updater_texts::kManifestNotText);
 
   auto order = compare_versions(release.version, current_version);
-  if (!order) return "更新情報の版 " + release.version + " を読めない";
+  if (!order) return text::fill(updater_texts::kManifestVersion, {{"version", release.version}});
   if (*order <= 0) return std::optional<Release>{};
   return std::optional<Release>{std::move(release)};
 }

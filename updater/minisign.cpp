@@ -1,5 +1,8 @@
 #include "updater/minisign.hpp"
 
+#include "text/fill.hpp"
+#include "updater/texts.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -54,12 +57,12 @@ void copy_into(std::array<std::uint8_t, N>& to, const std::vector<std::uint8_t>&
 
 Result<PublicKey, std::string> parse_public_key(std::string_view base64_file) {
   auto text = decoded_text(base64_file);
-  if (!text) return std::string("公開鍵が Base64 でない");
+  if (!text) return std::string(updater_texts::kKeyNotBase64);
   auto lines = lines_of(*text);
-  if (lines.size() < 2 || !lines[0].starts_with(kUntrusted)) return std::string("公開鍵の形が違う");
+  if (lines.size() < 2 || !lines[0].starts_with(kUntrusted)) return std::string(updater_texts::kKeyShape);
   auto bytes = base64_bytes(lines[1]);
   if (!bytes || bytes->size() != 42 || (*bytes)[0] != 'E' || (*bytes)[1] != 'd') {
-    return std::string("公開鍵の鍵の行が読めない");
+    return std::string(updater_texts::kKeyLine);
   }
   PublicKey key;
   copy_into(key.key_id, *bytes, 2);
@@ -69,17 +72,17 @@ Result<PublicKey, std::string> parse_public_key(std::string_view base64_file) {
 
 Result<Signature, std::string> parse_signature(std::string_view base64_file) {
   auto text = decoded_text(base64_file);
-  if (!text) return std::string("署名が Base64 でない");
+  if (!text) return std::string(updater_texts::kSignatureNotBase64);
   auto lines = lines_of(*text);
   if (lines.size() < 4 || !lines[0].starts_with(kUntrusted) || !lines[2].starts_with(kTrusted)) {
-    return std::string("署名の形が違う");
+    return std::string(updater_texts::kSignatureShape);
   }
   auto bytes = base64_bytes(lines[1]);
-  if (!bytes || bytes->size() != 74 || (*bytes)[0] != 'E') return std::string("署名の行が読めない");
+  if (!bytes || bytes->size() != 74 || (*bytes)[0] != 'E') return std::string(updater_texts::kSignatureLine);
   // "Ed" signs the whole file instead of its digest; packages must be prehashed.
-  if ((*bytes)[1] != 'D') return std::string("旧式の署名は受け付けない（-H で署名すること）");
+  if ((*bytes)[1] != 'D') return std::string(updater_texts::kLegacySignature);
   auto global = base64_bytes(lines[3]);
-  if (!global || global->size() != 64) return std::string("信頼済みコメントの署名が読めない");
+  if (!global || global->size() != 64) return std::string(updater_texts::kCommentSignatureLine);
 
   Signature signature;
   copy_into(signature.key_id, *bytes, 2);
@@ -102,17 +105,17 @@ std::array<std::uint8_t, 64> Prehash::finish() {
 }
 
 Result<void, std::string> verify_trusted_comment(const PublicKey& key, const Signature& signature) {
-  if (sodium_init() < 0) return std::string("署名を確かめる仕組みを起こせない");
+  if (sodium_init() < 0) return std::string(updater_texts::kNoSodium);
   if (signature.key_id != key.key_id) {
-    return "別の鍵で署名されている（鍵 " + key_id_text(signature.key_id) + "、期待は " +
-           key_id_text(key.key_id) + "）";
+    return text::fill(updater_texts::kOtherKey,
+                      {{"signed", key_id_text(signature.key_id)}, {"expected", key_id_text(key.key_id)}});
   }
   // The trusted comment is signed together with the signature itself.
   std::vector<std::uint8_t> global(signature.signature.begin(), signature.signature.end());
   global.insert(global.end(), signature.trusted_comment.begin(), signature.trusted_comment.end());
   if (crypto_sign_verify_detached(signature.global_signature.data(), global.data(), global.size(),
                                   key.key.data()) != 0) {
-    return std::string("信頼済みコメントの署名が合わない");
+    return std::string(updater_texts::kCommentMismatch);
   }
   return {};
 }
@@ -122,7 +125,7 @@ Result<void, std::string> verify(const PublicKey& key, const Signature& signatur
   if (auto comment = verify_trusted_comment(key, signature); !comment) return comment;
   if (crypto_sign_verify_detached(signature.signature.data(), package_digest.data(), package_digest.size(),
                                   key.key.data()) != 0) {
-    return std::string("署名が合わない");
+    return std::string(updater_texts::kSignatureMismatch);
   }
   return {};
 }

@@ -1,5 +1,8 @@
 #include "updater/self_check.hpp"
 
+#include "text/fill.hpp"
+#include "updater/texts.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -98,8 +101,8 @@ std::string first_line(const std::string& text) {
 }
 
 std::string ended_how(int status) {
-  if (WIFSIGNALED(status)) return "シグナル " + std::to_string(WTERMSIG(status)) + " で止まった";
-  return "状態 " + std::to_string(WEXITSTATUS(status)) + " で終わった";
+  if (WIFSIGNALED(status)) return text::fill(updater_texts::kSignalled, {{"signal", WTERMSIG(status)}});
+  return text::fill(updater_texts::kExited, {{"status", WEXITSTATUS(status)}});
 }
 
 }  // namespace
@@ -109,7 +112,7 @@ Result<void, std::string> answers_self_check(const std::filesystem::path& progra
   const auto deadline = Clock::now() + time_limit;
   Pipe out, err;
   if (pipe2(out.ends.data(), O_CLOEXEC) != 0 || pipe2(err.ends.data(), O_CLOEXEC) != 0) {
-    return std::string("パイプを作れない: ") + std::strerror(errno);
+    return text::fill(updater_texts::kNoCheckPipe, {{"why", std::strerror(errno)}});
   }
   std::string path = program.string();
   std::string flag(kSelfCheckFlag);
@@ -133,12 +136,12 @@ Result<void, std::string> answers_self_check(const std::filesystem::path& progra
 
   std::string said, complained;
   std::array<pollfd, 2> streams{{{out.ends[0], POLLIN, 0}, {err.ends[0], POLLIN, 0}}};
-  const auto too_late = [&] { return std::to_string(time_limit.count()) + " ミリ秒たっても終わらない"; };
+  const auto too_late = [&] { return text::fill(updater_texts::kTooLate, {{"limit", time_limit.count()}}); };
   while (streams[0].fd >= 0 || streams[1].fd >= 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) return too_late();
     if (poll(streams.data(), streams.size(), static_cast<int>(left)) < 0 && errno != EINTR) {
-      return std::string("答えを待てない: ") + std::strerror(errno);
+      return text::fill(updater_texts::kCannotWaitForAnswer, {{"why", std::strerror(errno)}});
     }
     for (std::size_t i = 0; i < streams.size(); ++i) {
       if (streams[i].fd < 0 || streams[i].revents == 0) continue;
@@ -163,12 +166,12 @@ Result<void, std::string> answers_self_check(const std::filesystem::path& progra
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     why = ended_how(status);
   } else if (said != kSelfCheckAnswer) {
-    why = "起動の確かめに答えない";
+    why = updater_texts::kNoAnswer;
   } else {
     return {};
   }
   const auto note = first_line(complained);
-  return note.empty() ? why : why + ": " + note;
+  return note.empty() ? why : text::fill(updater_texts::kWithNote, {{"why", why}, {"note", note}});
 }
 
 }  // namespace morv::updater

@@ -1,6 +1,8 @@
 #include "updater/updater.hpp"
 
+#include "text/fill.hpp"
 #include "updater/http.hpp"
+#include "updater/texts.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -46,7 +48,7 @@ Result<Json, std::string> Updater::check(long timeout_ms) {
                         return true;
                       }};
   auto status = http_get(url, options);
-  if (too_big) return std::string("更新情報が大きすぎる");
+  if (too_big) return std::string(updater_texts::kManifestTooBig);
   if (!status) return status.error();
   if (status.value() == 204) {
     std::lock_guard lock(mutex_);
@@ -54,7 +56,7 @@ Result<Json, std::string> Updater::check(long timeout_ms) {
     return Json(nullptr);
   }
   if (status.value() != 200) {
-    return std::string(url + " が HTTP " + std::to_string(status.value()) + " を返した");
+    return text::fill(updater_texts::kHttpStatus, {{"url", url}, {"status", status.value()}});
   }
   auto manifest = read_manifest(body, settings_.current_version);
   if (!manifest) return manifest.error();
@@ -77,8 +79,8 @@ Result<Json, std::string> Updater::download_and_install(std::int64_t rid) {
   Release release;
   {
     std::lock_guard lock(mutex_);
-    if (!kept_ || kept_->first != rid) return std::string("この更新は見つかっていない（先に確かめること）");
-    if (installing_) return std::string("更新をすでに入れているところ");
+    if (!kept_ || kept_->first != rid) return std::string(updater_texts::kNotFound);
+    if (installing_) return std::string(updater_texts::kAlreadyInstalling);
     installing_ = true;
     release = kept_->second;
     events_.clear();
@@ -94,20 +96,20 @@ Result<Json, std::string> Updater::download_and_install(std::int64_t rid) {
 Result<void, std::string> Updater::install(const Release& release) {
   // Both are read before a byte is fetched: a bad key or signature file stops here.
   auto key = parse_public_key(settings_.pubkey);
-  if (!key) return "組み込みの" + key.error();
+  if (!key) return text::fill(updater_texts::kBuiltIn, {{"problem", key.error()}});
   auto signature = parse_signature(release.signature);
   if (!signature) return signature.error();
-  if (settings_.executable.empty()) return std::string("実行ファイルの場所が分からない");
+  if (settings_.executable.empty()) return std::string(updater_texts::kNoExecutable);
   // A genuine signature of another program, version or machine must not pass:
   // an old release offered as new would otherwise be installed.
   auto& signed_by = signature.value();
   if (auto comment = verify_trusted_comment(key.value(), signed_by); !comment) return comment;
   auto expected = release_comment(settings_.program, release.version, settings_.target, settings_.arch);
   if (signed_by.trusted_comment != expected) {
-    return "署名の信頼済みコメント「" + signed_by.trusted_comment + "」が提示された更新「" + expected + "」と違う";
+    return text::fill(updater_texts::kOtherRelease, {{"signed", signed_by.trusted_comment}, {"offered", expected}});
   }
   auto order = compare_versions(release.version, settings_.current_version);
-  if (!order || *order <= 0) return "更新 " + release.version + " は動いている版より新しくない";
+  if (!order || *order <= 0) return text::fill(updater_texts::kNotNewer, {{"version", release.version}});
 
   auto staged = StagedFile::beside(settings_.executable);
   if (!staged) return staged.error();
@@ -126,7 +128,7 @@ Result<void, std::string> Updater::install(const Release& release) {
       .on_bytes = [&](std::span<const std::uint8_t> bytes) {
         received += bytes.size();
         if (received > settings_.max_package_bytes) {
-          stop_reason = "更新が大きすぎる（" + std::to_string(settings_.max_package_bytes) + " バイトまで）";
+          stop_reason = text::fill(updater_texts::kPackageTooBig, {{"limit", settings_.max_package_bytes}});
           return false;
         }
         if (auto written = file.write(bytes); !written) {
@@ -141,9 +143,9 @@ Result<void, std::string> Updater::install(const Release& release) {
   if (!stop_reason.empty()) return stop_reason;
   if (!status) return status.error();
   if (status.value() != 200) {
-    return release.url + " が HTTP " + std::to_string(status.value()) + " を返した";
+    return text::fill(updater_texts::kHttpStatus, {{"url", release.url}, {"status", status.value()}});
   }
-  if (received == 0) return std::string("更新が空だった");
+  if (received == 0) return std::string(updater_texts::kEmptyPackage);
 
   if (auto verified = verify(key.value(), signed_by, digest.finish()); !verified) return verified;
   if (auto runs = file.check_runs_here(); !runs) return runs;
@@ -178,13 +180,16 @@ Json Updater::take_events() {
 
 Result<Json, std::string> Updater::restart() {
   const auto& executable = settings_.executable;
-  if (executable.empty()) return std::string("実行ファイルの場所が分からない");
+  if (executable.empty()) return std::string(updater_texts::kNoExecutable);
   // Refused while the page can still be told; once the application ends, nobody can.
   if (access(executable.c_str(), X_OK) != 0) {
-    return std::string("再起動できない: " + executable.string() + ": " + std::strerror(errno));
+    return text::fill(updater_texts::kCannotRestartAt,
+                      {{"path", executable.string()}, {"why", std::strerror(errno)}});
   }
-  if (!settings_.restart) return std::string("再起動できない: 再起動の仕組みが用意されていない");
-  if (auto asked = settings_.restart(executable); !asked) return std::string("再起動できない: " + asked.error());
+  if (!settings_.restart) return std::string(updater_texts::kNoRestart);
+  if (auto asked = settings_.restart(executable); !asked) {
+    return text::fill(updater_texts::kCannotRestart, {{"why", asked.error()}});
+  }
   return Json(nullptr);
 }
 
@@ -197,12 +202,14 @@ std::string exec_program(const std::filesystem::path& executable) {
   // run that, so that there is always a program to start.
   const auto previous = previous_executable(executable);
   if (access(previous.c_str(), F_OK) != 0) return why;
-  if (rename(previous.c_str(), path.c_str()) != 0) return why + "（前の版にも戻せない: " + std::strerror(errno) + "）";
+  if (rename(previous.c_str(), path.c_str()) != 0) {
+    return text::fill(updater_texts::kNotPutBack, {{"why", why}, {"also", std::strerror(errno)}});
+  }
   // The program put back tells the author that the update did not start.
   const int marker = open(restored_marker(executable).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (marker >= 0) close(marker);
   execv(path.c_str(), argv);
-  return why + "（前の版に戻したが起動できない: " + std::strerror(errno) + "）";
+  return text::fill(updater_texts::kPutBackNotStarted, {{"why", why}, {"also", std::strerror(errno)}});
 }
 
 }  // namespace morv::updater
