@@ -1,5 +1,8 @@
 #include "host/args.hpp"
 
+#include "host/texts.hpp"
+#include "text/fill.hpp"
+
 #include <cmath>
 #include <sstream>
 
@@ -24,21 +27,20 @@ const Json* Args::member(const char* key) const {
 }
 
 Failure Args::invalid(std::string_view key, std::string_view why) const {
-  return Failure::text("コマンド " + std::string(command_) + " の引数 " + std::string(key) +
-                       " を読めない: " + std::string(why));
+  return Failure::text(text::fill(host_texts::kBadArgument, {{"command", command_}, {"key", key}, {"why", why}}));
 }
 
 Result<std::string, Failure> Args::text(const char* key) const {
   const Json* value = member(key);
-  if (!value) return invalid(key, "ない");
-  if (!value->is_string()) return invalid(key, "文字列でない（" + type_of(*value) + "）");
+  if (!value) return invalid(key, host_texts::kAbsent);
+  if (!value->is_string()) return invalid(key, text::fill(host_texts::kNotText, {{"type", type_of(*value)}}));
   return value->get<std::string>();
 }
 
 Result<std::optional<std::string>, Failure> Args::optional_text(const char* key) const {
   const Json* value = member(key);
   if (!value || value->is_null()) return std::optional<std::string>{};
-  if (!value->is_string()) return invalid(key, "文字列でも null でもない（" + type_of(*value) + "）");
+  if (!value->is_string()) return invalid(key, text::fill(host_texts::kNotTextOrNull, {{"type", type_of(*value)}}));
   return std::optional<std::string>(value->get<std::string>());
 }
 
@@ -47,7 +49,7 @@ Result<std::vector<std::string>, Failure> Args::texts(const char* key) const {
   if (!list) return list.error();
   std::vector<std::string> out;
   for (const auto& item : *list.value()) {
-    if (!item.is_string()) return invalid(key, "文字列でない要素がある（" + type_of(item) + "）");
+    if (!item.is_string()) return invalid(key, text::fill(host_texts::kNotAllText, {{"type", type_of(item)}}));
     out.push_back(item.get<std::string>());
   }
   return out;
@@ -55,30 +57,37 @@ Result<std::vector<std::string>, Failure> Args::texts(const char* key) const {
 
 Result<const Json*, Failure> Args::array(const char* key) const {
   const Json* value = member(key);
-  if (!value) return invalid(key, "ない");
-  if (!value->is_array()) return invalid(key, "配列でない（" + type_of(*value) + "）");
+  if (!value) return invalid(key, host_texts::kAbsent);
+  if (!value->is_array()) return invalid(key, text::fill(host_texts::kNotArray, {{"type", type_of(*value)}}));
   return value;
 }
 
 Result<std::int64_t, Failure> Args::integer(const char* key) const {
   const Json* value = member(key);
-  if (!value) return invalid(key, "ない");
-  if (!value->is_number_integer()) return invalid(key, "整数でない（" + type_of(*value) + "）");
+  if (!value) return invalid(key, host_texts::kAbsent);
+  if (!value->is_number_integer()) {
+    return invalid(key, text::fill(host_texts::kNotInteger, {{"type", type_of(*value)}}));
+  }
   return value->get<std::int64_t>();
 }
 
 Result<std::optional<double>, Failure> Args::optional_number(const char* key, double low, double high) const {
   const Json* value = member(key);
   if (!value || value->is_null()) return std::optional<double>{};
-  const auto range = number_text(low) + " から " + number_text(high) + " まで";
-  if (!value->is_number()) return invalid(key, range + "の数でない（" + type_of(*value) + "）");
+  const auto low_text = number_text(low), high_text = number_text(high);
+  if (!value->is_number()) {
+    return invalid(key, text::fill(host_texts::kNotInRangeOfType,
+                                   {{"low", low_text}, {"high", high_text}, {"type", type_of(*value)}}));
+  }
   const double number = value->get<double>();
-  if (!std::isfinite(number) || number < low || number > high) return invalid(key, range + "の数でない");
+  if (!std::isfinite(number) || number < low || number > high) {
+    return invalid(key, text::fill(host_texts::kNotInRange, {{"low", low_text}, {"high", high_text}}));
+  }
   return std::optional<double>(number);
 }
 
 std::string not_found_text(std::string_view command) {
-  return "コマンドが見つからない: " + std::string(command);
+  return text::fill(host_texts::kNotFound, {{"command", command}});
 }
 
 }  // namespace morv

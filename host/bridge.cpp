@@ -2,6 +2,8 @@
 
 #include "host/args.hpp"
 #include "host/envelope.hpp"
+#include "host/texts.hpp"
+#include "text/fill.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -25,18 +27,17 @@ void Bridge::handle(std::string_view message, std::function<void(std::string)> s
   // Deep nesting would overflow the stack in the parser's callers; no call the
   // page makes comes close to this.
   if (json_nesting_depth(message, kMaxMessageDepth) > kMaxMessageDepth) {
-    return answer(Failure::text("呼び出しを読めない: 入れ子が " + std::to_string(kMaxMessageDepth) +
-                                " 段より深い"));
+    return answer(Failure::text(text::fill(host_texts::kTooDeep, {{"depth", kMaxMessageDepth}})));
   }
   Json call = Json::parse(message, nullptr, false);
   if (call.is_discarded() || !call.is_object() || !call.contains("cmd") || !call["cmd"].is_string()) {
-    return answer(Failure::text("呼び出しを読めない: {\"cmd\":…,\"args\":…} の形でない"));
+    return answer(Failure::text(host_texts::kNotACall));
   }
   const auto name = call["cmd"].get<std::string>();
   // Moved out, never copied: the arguments are read in place from here on.
   Json args = Json::object();
   if (auto found = call.find("args"); found != call.end() && !found->is_null()) args = std::move(*found);
-  if (!args.is_object()) return answer(Args(name, args).invalid("args", "オブジェクトでない"));
+  if (!args.is_object()) return answer(Args(name, args).invalid("args", host_texts::kNotObject));
 
   dispatch(name, args, CommandContext{state_, worker_, &config_},
            [answer](Result<Answer, Failure> result) { answer(result); });
@@ -57,7 +58,7 @@ Navigation judge_navigation(std::string_view uri, std::string_view origin, bool 
 }
 
 std::string refused_origin_text(std::string_view uri) {
-  return "このページからは呼び出せない: " + std::string(uri);
+  return text::fill(host_texts::kRefusedOrigin, {{"uri", uri}});
 }
 
 }  // namespace morv

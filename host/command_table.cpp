@@ -4,6 +4,8 @@
 #include "host/commands/events.hpp"
 #include "host/commands/updater.hpp"
 #include "host/args.hpp"
+#include "host/texts.hpp"
+#include "text/fill.hpp"
 
 #include <algorithm>
 #include <array>
@@ -206,9 +208,9 @@ void dispatch(std::string_view name, const Json& args, CommandContext context, R
     if (!command) return once(Failure::text(not_found_text(name)));
     command->run(Args(name, args), context, once);
   } catch (const std::exception& e) {
-    once(Failure::text(std::string(name) + " が失敗した: " + e.what()));
+    once(Failure::text(text::fill(host_texts::kCommandFailedWith, {{"command", name}, {"why", e.what()}})));
   } catch (...) {
-    once(Failure::text(std::string(name) + " が失敗した"));
+    once(Failure::text(text::fill(host_texts::kCommandFailed, {{"command", name}})));
   }
 }
 

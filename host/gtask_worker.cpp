@@ -1,5 +1,8 @@
 #include "host/gtask_worker.hpp"
 
+#include "host/texts.hpp"
+#include "text/fill.hpp"
+
 #include <gio/gio.h>
 
 #include <memory>
@@ -38,9 +41,9 @@ Result<Json, Failure> answer_of(Job& job) {
   try {
     return job.run();
   } catch (const std::exception& e) {
-    return Failure::text(std::string("作業スレッドが失敗した: ") + e.what());
+    return Failure::text(text::fill(host_texts::kWorkerFailedWith, {{"why", e.what()}}));
   } catch (...) {
-    return Failure::text("作業スレッドが失敗した");
+    return Failure::text(host_texts::kWorkerFailed);
   }
 }
 
@@ -57,7 +60,7 @@ void finished(GObject*, GAsyncResult*, gpointer data) {
   std::unique_ptr<Job> job(static_cast<Job*>(data));
   try {
     job->reply(job->answer ? std::move(*job->answer)
-                           : Result<Json, Failure>(Failure::text("作業スレッドが答えなかった")));
+                           : Result<Json, Failure>(Failure::text(host_texts::kWorkerSilent)));
   } catch (...) {
     // Nothing may escape into the main loop; the reply itself never throws.
   }

@@ -1,7 +1,9 @@
 #include "host/setup.hpp"
 
+#include "host/texts.hpp"
 #include "store/sqlite_event_store.hpp"
 #include "store/store_error.hpp"
+#include "text/fill.hpp"
 
 #include <glib.h>
 
@@ -28,7 +30,7 @@ PathResolver system_paths() {
 Result<void, std::string> make_private_dir(const std::filesystem::path& dir) {
   if (g_mkdir_with_parents(dir.c_str(), 0700) != 0) {
     int error = errno;
-    return "フォルダ " + dir.string() + " を作れない: " + std::strerror(error);
+    return text::fill(host_texts::kNoFolder, {{"path", dir.string()}, {"why", std::strerror(error)}});
   }
   return {};
 }
@@ -55,7 +57,7 @@ Result<SqliteEventStore, std::string> set_up(const AppPlaces& places) {
 
 Result<Prepared, std::string> run_setup(const std::string& identifier, const PathResolver& resolver) {
   auto places = resolve_places(identifier, resolver);
-  if (!places) return std::string(kNoDataDirText);
+  if (!places) return std::string(host_texts::kNoDataDir);
   auto store = set_up(*places);
   if (!store) return std::move(store).error();
   return Prepared{std::move(*places), std::move(store).value()};

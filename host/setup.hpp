@@ -24,8 +24,6 @@ struct PathResolver {
 // GLib's answers: the XDG data directory and the home directory.
 PathResolver system_paths();
 
-inline constexpr const char* kNoDataDirText = "アプリのデータフォルダが分からない";
-
 // The application's places under the user's data directory (the identifier
 // joined to it); nothing when that directory cannot be determined.
 std::optional<AppPlaces> resolve_places(const std::string& identifier, const PathResolver& resolver);

@@ -1,6 +1,8 @@
 #include "host/shutdown.hpp"
 
 #include "art/child.hpp"
+#include "host/texts.hpp"
+#include "text/fill.hpp"
 #include "updater/updater.hpp"
 
 #include <iostream>
@@ -21,7 +23,7 @@ void shut_down(std::unique_ptr<Bridge> bridge, GTaskWorker& worker, std::unique_
 
 int restart_into(const std::filesystem::path& executable) {
   const std::string why = updater::exec_program(executable);
-  std::cerr << "morvelta を再起動できませんでした: " << why << std::endl;
+  std::cerr << text::fill(host_texts::kRestartFailed, {{"why", why}}) << std::endl;
   return 1;
 }
 

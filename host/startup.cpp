@@ -1,5 +1,8 @@
 #include "host/startup.hpp"
 
+#include "host/texts.hpp"
+#include "text/fill.hpp"
+
 #include <pthread.h>
 
 #include <cstring>
@@ -24,7 +27,7 @@ void* build_job(void* raw) {
   } catch (const std::exception& e) {
     job->error = e.what();
   } catch (...) {
-    job->error = "unknown failure";
+    job->error = host_texts::kUnknownFailure;
   }
   return nullptr;
 }
@@ -40,12 +43,11 @@ Result<AppConfig, StartError> build_config_on_thread(AssetTable assets) {
   int started = pthread_create(&thread, &attr, build_job, &job);
   pthread_attr_destroy(&attr);
   if (started != 0) {
-    return StartError{"8 MiB のスタックを持つスレッドを作れない: " + std::string(std::strerror(started)),
-                      kThreadStartStatus};
+    return StartError{text::fill(host_texts::kNoThread, {{"why", std::strerror(started)}}), kThreadStartStatus};
   }
   pthread_join(thread, nullptr);
   if (!job.config) {
-    return StartError{"生成されたアプリ文脈が作成中に失敗した: " + job.error, kConfigBuildStatus};
+    return StartError{text::fill(host_texts::kConfigFailed, {{"why", job.error}}), kConfigBuildStatus};
   }
   return std::move(*job.config);
 }

@@ -12,8 +12,7 @@ namespace morv {
 inline constexpr std::size_t kConfigStackBytes = 8u * 1024u * 1024u;
 inline constexpr const char* kConfigThreadName = "gen-app-context";  // at most 15 bytes
 
-// Start-up failure texts and statuses.
-inline constexpr const char* kStartFailed = "morvelta を起動できませんでした";
+// Start-up failure statuses.
 inline constexpr int kThreadStartStatus = 1;
 inline constexpr int kConfigBuildStatus = 101;
 

@@ -9,6 +9,8 @@
 #include "window/host_window.hpp"
 #include "host/startup.hpp"
 #include "updater/updater.hpp"
+#include "host/texts.hpp"
+#include "text/fill.hpp"
 
 #include <glib-unix.h>
 
@@ -61,7 +63,7 @@ void end_application(Host& host) {
 }
 
 void fail_start(Host& host, GApplication* app, const std::string& why) {
-  std::cerr << kStartFailed << ": " << why << std::endl;
+  std::cerr << text::fill(host_texts::kStartFailed, {{"why", why}}) << std::endl;
   host.status = 1;
   host.window.reset();
   g_application_quit(app);
@@ -191,7 +193,7 @@ int run(const Hooks& hooks) {
             .app = nullptr, .ending = false};
 
   if (!gtk_init_check()) {
-    std::cerr << kStartFailed << ": ディスプレイに接続できない" << std::endl;
+    std::cerr << text::fill(host_texts::kStartFailed, {{"why", "ディスプレイに接続できない"}}) << std::endl;
     return 1;
   }
   add_icons();

@@ -2,6 +2,7 @@
 #include "host/setup.hpp"
 
 #include "host/tests/support.hpp"
+#include "host/texts.hpp"
 #include "store/sqlite_event_store.hpp"
 
 #include <sqlite3.h>
@@ -129,7 +130,7 @@ TEST_F(Setup, UnknownDataDirectoryFailsFirst) {
   PathResolver none{[] { return std::optional<fs::path>(); }, [] { return std::optional<fs::path>(); }};
   auto done = run_setup("app.morvelta.desktop", none);
   ASSERT_FALSE(done);
-  EXPECT_EQ(done.error(), kNoDataDirText);
+  EXPECT_EQ(done.error(), host_texts::kNoDataDir);
 }
 
 }  // namespace
