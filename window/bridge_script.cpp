@@ -1,5 +1,8 @@
 #include "window/bridge_script.hpp"
 
+#include "text/fill.hpp"
+#include "window/texts.hpp"
+
 #include <sys/random.h>
 
 #include <array>
@@ -82,7 +85,7 @@ std::string new_caller_key() {
   while (got < bytes.size()) {
     ssize_t n = getrandom(bytes.data() + got, bytes.size() - got, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw std::runtime_error(std::string("乱数が得られない: ") + std::strerror(errno));
+    if (n <= 0) throw std::runtime_error(text::fill(window_texts::kNoRandom, {{"why", std::strerror(errno)}}));
     got += static_cast<std::size_t>(n);
   }
   static constexpr char kHex[] = "0123456789abcdef";

@@ -4,6 +4,7 @@
 #include "window/bridge_script.hpp"
 #include "window/press_print.hpp"
 #include "window/context_menu.hpp"
+#include "window/texts.hpp"
 
 #include <memory>
 #include <optional>
@@ -99,7 +100,7 @@ class Call {
  public:
   explicit Call(std::shared_ptr<HostWindow::Late> late) : late_(std::move(late)), id_(late_->next_id++) {}
   ~Call() {
-    if (!sent_) send(envelope(Failure::text("呼び出しに答えがなかった")));
+    if (!sent_) send(envelope(Failure::text(window_texts::kNoAnswer)));
   }
   Call(const Call&) = delete;
   Call& operator=(const Call&) = delete;
@@ -253,12 +254,12 @@ gboolean HostWindow::on_message(WebKitUserContentManager*, JSCValue* value,
     if (!uri || !is_app_uri(uri, self->config_.origin)) {
       send(envelope(Failure::text(refused_origin_text(uri ? uri : ""))));
     } else if (!key) {
-      send(envelope(Failure::text("アプリのページ以外からは呼び出せない")));
+      send(envelope(Failure::text(window_texts::kNotAppPage)));
     } else {
       self->bridge_->handle(*key, send);
     }
   } catch (...) {
-    send(envelope(Failure::text("呼び出しを処理できなかった")));
+    send(envelope(Failure::text(window_texts::kCallFailed)));
   }
   JSCValue* answer = call->reply_value(jsc_value_get_context(value));
   webkit_script_message_reply_return_value(reply, answer);

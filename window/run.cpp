@@ -11,6 +11,7 @@
 #include "updater/updater.hpp"
 #include "host/texts.hpp"
 #include "text/fill.hpp"
+#include "window/texts.hpp"
 
 #include <glib-unix.h>
 
@@ -72,7 +73,10 @@ void fail_start(Host& host, GApplication* app, const std::string& why) {
 void start(Host& host, GtkApplication* app) {
   host.window = std::make_unique<HostWindow>(app, host.config);
   auto prepared = run_setup(host.config.identity.identifier, system_paths());
-  if (!prepared) return fail_start(host, G_APPLICATION(app), "準備に失敗した: " + prepared.error());
+  if (!prepared) {
+    return fail_start(host, G_APPLICATION(app),
+                      text::fill(window_texts::kSetupFailedWith, {{"why", prepared.error()}}));
+  }
   const AppPlaces& places = prepared.value().places;
   updater::Settings update{
       .endpoint = host.config.update.endpoint,
@@ -105,7 +109,7 @@ void activate(GtkApplication* app, gpointer data) {
   } catch (const std::exception& e) {
     fail_start(host, G_APPLICATION(app), e.what());
   } catch (...) {
-    fail_start(host, G_APPLICATION(app), "準備に失敗した");
+    fail_start(host, G_APPLICATION(app), window_texts::kSetupFailed);
   }
 }
 
@@ -193,7 +197,7 @@ int run(const Hooks& hooks) {
             .app = nullptr, .ending = false};
 
   if (!gtk_init_check()) {
-    std::cerr << text::fill(host_texts::kStartFailed, {{"why", "ディスプレイに接続できない"}}) << std::endl;
+    std::cerr << text::fill(host_texts::kStartFailed, {{"why", window_texts::kNoDisplay}}) << std::endl;
     return 1;
   }
   add_icons();
