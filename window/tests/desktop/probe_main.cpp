@@ -14,7 +14,6 @@
 #include "window/run.hpp"
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -63,11 +62,7 @@ void probe_done(GObject* view, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
   JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
   if (!value) {
-    // A script still running when the program ends is cut off with the page:
-    // that is the end the test asked for, not a failed probe.
-    const bool cut_off = error && std::strstr(error->message, "no longer reachable");
-    finish(probe, std::string(cut_off ? "PROBE-ENDED " : "PROBE-ERROR ") + (error ? error->message : "no result"),
-           cut_off ? 0 : 3);
+    finish(probe, std::string("PROBE-ERROR ") + (error ? error->message : "no result"), 3);
     g_clear_error(&error);
     return;
   }
