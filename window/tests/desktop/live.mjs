@@ -14,9 +14,13 @@ export { descendants, procStat, running, zombies } from '../../../testing/proces
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// Polls `test` every 100 ms until it holds; fails naming `what` past the limit.
+// Polls `test` every 100 ms until it holds, and resolves with what it gave;
+// fails naming `what` past the limit.
 export async function waitFor(what, test, limitMs = 60000) {
-  for (const end = Date.now() + limitMs; Date.now() < end; await sleep(100)) if (test()) return;
+  for (const end = Date.now() + limitMs; Date.now() < end; await sleep(100)) {
+    const found = test();
+    if (found) return found;
+  }
   throw new Error(`timed out waiting for ${what}`);
 }
 
