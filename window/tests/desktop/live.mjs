@@ -30,12 +30,15 @@ export function startBus() {
     const daemon = spawn('dbus-daemon', ['--session', '--nofork', '--nopidfile', '--print-address'],
       { stdio: ['ignore', 'pipe', 'ignore'] });
     let text = '';
+    // Cleared once started, so that it keeps no script from ending.
+    const timer = setTimeout(() => reject(new Error('dbus-daemon did not start')), 15000);
     daemon.stdout.on('data', (chunk) => {
       text += chunk;
-      if (text.includes('\n')) resolve({ daemon, address: text.trim() });
+      if (!text.includes('\n')) return;
+      clearTimeout(timer);
+      resolve({ daemon, address: text.trim() });
     });
     daemon.on('error', reject);
-    setTimeout(() => reject(new Error('dbus-daemon did not start')), 15000);
   });
 }
 
@@ -48,12 +51,14 @@ export function startXvfb() {
     });
     servers.push(xvfb);
     let text = '';
+    const timer = setTimeout(() => reject(new Error('Xvfb did not start')), 15000);
     xvfb.stdio[3].on('data', (chunk) => {
       text += chunk;
-      if (text.includes('\n')) resolve(`:${text.trim()}`);
+      if (!text.includes('\n')) return;
+      clearTimeout(timer);
+      resolve(`:${text.trim()}`);
     });
     xvfb.on('exit', (code) => reject(new Error(`Xvfb ended with ${code}`)));
-    setTimeout(() => reject(new Error('Xvfb did not start')), 15000);
   });
 }
 
@@ -121,7 +126,15 @@ export function startProgram(file, args, env, limitMs = 0) {
     clearTimeout(timer);
     done({ status, signal });
   }));
-  return { child, seen, ended, end: (ms) => Promise.race([ended, sleep(ms).then(() => null)]) };
+  // The limit's timer goes once the program ends, so that it keeps no script from ending.
+  const end = (ms) => new Promise((done) => {
+    const limit = setTimeout(() => done(null), ms);
+    ended.then((result) => {
+      clearTimeout(limit);
+      done(result);
+    });
+  });
+  return { child, seen, ended, end };
 }
 
 // A program from startProgram, once it ended: its status and output.
