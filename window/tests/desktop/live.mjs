@@ -152,7 +152,8 @@ export function runToEnd(file, args, env, limitMs = 90000) {
 // `runToEnd` or `runLive`; fails unless the probe ended well.
 export function probeResult(result, what = 'the probe') {
   const line = result.stdout.split('\n').find((l) => l.startsWith('PROBE '));
-  assert.ok(line, `${what}: no probe result (${result.status}, ${result.signal}): ${result.stdout}${result.stderr.slice(-4000)}`);
+  assert.ok(line,
+    `${what}: no probe result (${result.status}, ${result.signal}): ${result.stdout}${result.stderr.slice(-4000)}`);
   assert.deepEqual([result.status, result.signal], [0, null], `${what} ended badly: ${result.stderr.slice(-4000)}`);
   return JSON.parse(line.slice('PROBE '.length));
 }
