@@ -259,7 +259,7 @@ describe('restart', () => {
 describe('instance', () => {
   it('one instance: a second launch ends and leaves one window; Ctrl+Q quits', async () => {
     const { display } = session;
-    const bus = await startBus();
+    const bus = await startBus(join(session.root, 'single-bus'));
     const env = studioEnvironment(display, join(session.root, 'single'), { bus });
     const first = startProgram(appBin, [], env);
     try {

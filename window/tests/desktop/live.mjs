@@ -5,7 +5,7 @@
 // through ImageMagick.
 import assert from 'node:assert/strict';
 import { execFile, execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import { after, before } from 'node:test';
@@ -24,11 +24,19 @@ export async function waitFor(what, test, limitMs = 60000) {
   throw new Error(`timed out waiting for ${what}`);
 }
 
-// A private session bus, on which the application registers its name.
-export function startBus() {
+// A private session bus, on which the application registers its name. The
+// accessibility bus it starts for the window keeps its socket in `runtimeDir`,
+// where one is given: otherwise in the caller's home, where the buses of tests
+// running side by side take each other's.
+export function startBus(runtimeDir) {
   return new Promise((resolve, reject) => {
+    const env = { ...process.env };
+    if (runtimeDir) {
+      mkdirSync(runtimeDir, { recursive: true, mode: 0o700 });
+      env.XDG_RUNTIME_DIR = runtimeDir;
+    }
     const daemon = spawn('dbus-daemon', ['--session', '--nofork', '--nopidfile', '--print-address'],
-      { stdio: ['ignore', 'pipe', 'ignore'] });
+      { env, stdio: ['ignore', 'pipe', 'ignore'] });
     let text = '';
     // Cleared once started, so that it keeps no script from ending.
     const timer = setTimeout(() => reject(new Error('dbus-daemon did not start')), 15000);
@@ -75,7 +83,7 @@ export function desktopSession(prefix, { bus = false } = {}) {
   before(async () => {
     session.root = mkdtempSync(join(tmpdir(), prefix));
     session.display = await startXvfb();
-    if (bus) session.bus = await startBus();
+    if (bus) session.bus = await startBus(join(session.root, 'bus'));
   });
   after(() => {
     session.bus?.daemon.kill('SIGTERM');
