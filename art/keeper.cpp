@@ -1,5 +1,7 @@
 #include "art/keeper.hpp"
 
+#include "base/proc_stat.hpp"
+
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -63,32 +65,8 @@ pid_t pid_named(const char* name) {
 
 // The parent of `pid`, or -1 once it is gone.
 pid_t parent_of(pid_t pid) {
-  char path[32] = "/proc/";
-  char digits[16];
-  int count = 0;
-  for (unsigned long left = static_cast<unsigned long>(pid); count == 0 || left != 0; left /= 10) {
-    digits[count++] = static_cast<char>('0' + left % 10);
-  }
-  std::size_t at = 6;
-  while (count > 0) path[at++] = digits[--count];
-  std::memcpy(path + at, "/stat", 6);
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  char text[512];
-  ssize_t n;
-  while ((n = ::read(fd, text, sizeof text)) < 0 && errno == EINTR) {
-  }
-  ::close(fd);
-  // "pid (name) state parent ...": the name may hold anything, its last ")"
-  // ends it.
-  ssize_t close = -1;
-  for (ssize_t i = 0; i < n; ++i) {
-    if (text[i] == ')') close = i;
-  }
-  if (close < 0 || close + 4 >= n) return -1;
-  long parent = 0;
-  for (ssize_t i = close + 4; i < n && text[i] >= '0' && text[i] <= '9'; ++i) parent = parent * 10 + (text[i] - '0');
-  return static_cast<pid_t>(parent);
+  const auto stat = read_proc_stat(pid);
+  return stat ? stat->parent : -1;
 }
 
 // Every process there is, with its parent; how many were taken.

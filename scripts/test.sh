@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: native (CTest, including the desktop
 # window under Xvfb, and again under ASan and UBSan), the web type check, web
-# unit (Vitest), browser end-to-end (Chromium) and the test command's own
-# counting.
+# unit (Vitest), browser end-to-end (Chromium) and the scripts' own tests (the
+# test command's counting, the /proc reader of the test scripts).
 #
 # The web bundle is built once, for both native trees and the browser tests.
 # The web checks run beside the native builds and tests; each keeps its output
@@ -97,9 +97,9 @@ web_checks() {
   echo $? >"$out/e2e.status"
   took "browser end-to-end" "$t"
   t=$(date +%s)
-  node --test --test-reporter=tap "$root/scripts/" >"$out/scripts.log" 2>&1
+  node --test --test-reporter=tap "$root/scripts/" "$root/testing/" >"$out/scripts.log" 2>&1
   echo $? >"$out/scripts.status"
-  took "test command's counting" "$t"
+  took "script tests (node --test)" "$t"
 }
 web_checks &
 web=$!
@@ -285,7 +285,7 @@ echo "== browser end-to-end (chromium)"
 cat "$out/e2e.log"
 count "$(step_status e2e)" e2e "$out/e2e.json"
 
-echo "== the test command's counting (node --test scripts)"
+echo "== the scripts' own tests (node --test scripts testing)"
 cat "$out/scripts.log"
 p=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$out/scripts.log")
 f=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$out/scripts.log")

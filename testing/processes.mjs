@@ -1,19 +1,46 @@
-// Processes of the test and benchmark scripts, read from /proc.
+// Processes of the test and benchmark scripts, read from /proc: the one reader
+// of /proc/<pid>/stat on the script side (base/proc_stat.hpp is the native one).
 import { readdirSync, readFileSync } from 'node:fs';
+
+// The state and parent in the text of a stat file: "pid (name) state parent
+// ...", where the name may hold spaces and parentheses and its last ")" ends
+// it. Null for a text of another shape.
+export function parseProcStat(text) {
+  const match = /^ (\S) (\d+)(?: |\n|$)/.exec(text.slice(text.lastIndexOf(')') + 1));
+  return text.includes(')') && match ? { state: match[1], parent: Number(match[2]) } : null;
+}
+
+// The state and parent of `pid`, or null once it is gone.
+export function procStat(pid) {
+  try {
+    return parseProcStat(readFileSync(`/proc/${pid}/stat`, 'utf8'));
+  } catch {
+    return null;
+  }
+}
+
+// True while `pid` runs: not gone, and not ended while its parent has yet to reap it.
+export function running(pid) {
+  const stat = procStat(pid);
+  return stat !== null && stat.state !== 'Z' && stat.state !== 'X';
+}
 
 // Every process below `pid` (the WebKit helpers, the agent), parents first.
 export function descendants(pid) {
   const parents = new Map();
   for (const name of readdirSync('/proc')) {
     if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch { /* ended meanwhile */ }
+    const stat = procStat(name);
+    if (stat) parents.set(Number(name), stat.parent);
   }
   const found = [pid];
   for (let i = 0; i < found.length; i += 1) {
     for (const [child, parent] of parents) if (parent === found[i]) found.push(child);
   }
   return found.slice(1);
+}
+
+// The processes below `pid` that ended and were never reaped.
+export function zombies(pid) {
+  return descendants(pid).filter((child) => procStat(child)?.state === 'Z');
 }

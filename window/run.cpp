@@ -1,5 +1,6 @@
 #include "window/run.hpp"
 
+#include "base/proc_stat.hpp"
 #include "host/gtask_worker.hpp"
 #include "host/places.hpp"
 #include "host/setup.hpp"
@@ -18,9 +19,7 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <csignal>
 #include <exception>
 #include <filesystem>
@@ -135,22 +134,15 @@ void on_shutdown(GApplication* app, gpointer data) {
 // restarted window end only once the replacing exec closed their sockets):
 // the loop reaps each as it ends.
 void reap_inherited_children() {
-  const std::string parent = std::to_string(getpid());
+  const pid_t self = getpid();
   GDir* proc = g_dir_open("/proc", 0, nullptr);
   if (!proc) return;
   while (const char* name = g_dir_read_name(proc)) {
     if (!g_ascii_isdigit(name[0])) continue;
-    gchar* stat = nullptr;
-    if (!g_file_get_contents((std::string("/proc/") + name + "/stat").c_str(), &stat, nullptr, nullptr)) continue;
-    // "pid (comm) state ppid …": the name may hold spaces and parentheses.
-    const char* end = std::strrchr(stat, ')');
-    char state = 0;
-    long ppid = 0;
-    if (end && std::sscanf(end + 1, " %c %ld", &state, &ppid) == 2 && std::to_string(ppid) == parent) {
-      g_child_watch_add(static_cast<GPid>(std::atol(name)), [](GPid pid, gint, gpointer) { g_spawn_close_pid(pid); },
-                        nullptr);
+    const auto pid = static_cast<pid_t>(std::atol(name));
+    if (const auto stat = read_proc_stat(pid); stat && stat->parent == self) {
+      g_child_watch_add(pid, [](GPid child, gint, gpointer) { g_spawn_close_pid(child); }, nullptr);
     }
-    g_free(stat);
   }
   g_dir_close(proc);
 }

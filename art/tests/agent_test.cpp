@@ -4,6 +4,7 @@
 #include "art/process.hpp"
 #include "art/scan.hpp"
 #include "art/tests/fixture.hpp"
+#include "base/proc_stat.hpp"
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -265,11 +266,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, StderrTailTest,
 
 // True while `pid` runs; a zombie waiting for its reaper has ended.
 bool running(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  const auto close = line.rfind(')');
-  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+  const auto stat = read_proc_stat(pid);
+  return stat && stat->state != 'Z';
 }
 
 // A KILL sent to the group is delivered, but the kernel may take a moment to

@@ -93,14 +93,16 @@ TEST(UpdaterOperationsAfterAnUndoneUpdate, SayTheProgramWasPutBack) {
 
 struct Refused {
   const char* name;
+  const char* command;
   Json args;
   const char* says;
 };
+void PrintTo(const Refused& c, std::ostream* os) { *os << c.name; }
 
 class UpdaterOperationRefusals : public UpdaterOperations, public ::testing::WithParamInterface<Refused> {};
 
 TEST_P(UpdaterOperationRefusals, AnswerWithAText) {
-  auto reply = call(GetParam().name, GetParam().args);
+  auto reply = call(GetParam().command, GetParam().args);
   EXPECT_EQ(reply["ok"], false);
   ASSERT_TRUE(reply["error"].is_string()) << reply;
   EXPECT_NE(reply["error"].get<std::string>().find(GetParam().says), std::string::npos) << reply;
@@ -108,18 +110,20 @@ TEST_P(UpdaterOperationRefusals, AnswerWithAText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UpdaterOperationRefusals,
-    ::testing::Values(Refused{"plugin:updater|check", {{"timeout", "soon"}}, "timeout"},
-                      Refused{"plugin:updater|check", {{"timeout", -1}}, "timeout"},
-                      // Below 1 ms curl would wait without limit; past the range a conversion overflows.
-                      Refused{"plugin:updater|check", {{"timeout", 0.5}}, "timeout"},
-                      Refused{"plugin:updater|check", {{"timeout", 0}}, "timeout"},
-                      Refused{"plugin:updater|check", {{"timeout", 600001}}, "timeout"},
-                      Refused{"plugin:updater|check", {{"timeout", 1e300}}, "timeout"},
-                      Refused{"plugin:updater|download_and_install", Json::object(), "rid"},
-                      Refused{"plugin:updater|download_and_install", {{"rid", 3}}, "見つかっていない"},
-                      Refused{"plugin:process|restart", Json::object(), "/nonexistent/morvelta"},
-                      Refused{"plugin:process|exit", Json::object(), "plugin:process|exit"},
-                      Refused{"plugin:updater|download", Json::object(), "plugin:updater|download"}));
+    ::testing::Values(
+        Refused{"TimeoutNotANumber", "plugin:updater|check", {{"timeout", "soon"}}, "timeout"},
+        Refused{"TimeoutNegative", "plugin:updater|check", {{"timeout", -1}}, "timeout"},
+        // Below 1 ms curl would wait without limit; past the range a conversion overflows.
+        Refused{"TimeoutBelowAMillisecond", "plugin:updater|check", {{"timeout", 0.5}}, "timeout"},
+        Refused{"TimeoutZero", "plugin:updater|check", {{"timeout", 0}}, "timeout"},
+        Refused{"TimeoutPastTenMinutes", "plugin:updater|check", {{"timeout", 600001}}, "timeout"},
+        Refused{"TimeoutPastTheRange", "plugin:updater|check", {{"timeout", 1e300}}, "timeout"},
+        Refused{"InstallWithoutRid", "plugin:updater|download_and_install", Json::object(), "rid"},
+        Refused{"InstallOfNoFoundUpdate", "plugin:updater|download_and_install", {{"rid", 3}}, "見つかっていない"},
+        Refused{"RestartIntoAMissingProgram", "plugin:process|restart", Json::object(), "/nonexistent/morvelta"},
+        Refused{"ExitIsNotOffered", "plugin:process|exit", Json::object(), "plugin:process|exit"},
+        Refused{"DownloadAloneIsNotOffered", "plugin:updater|download", Json::object(), "plugin:updater|download"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(UpdaterOperations, TimeoutsWithinTheRangeReachTheWorker) {
   server.answer("/api/app/update/linux/x86_64/0.1.2", testing::Answer{204, "", true});

@@ -7,31 +7,40 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 namespace morv::updater {
 namespace {
 
 struct VersionCase {
+  const char* name;
   const char* a;
   const char* b;
   int order;
 };
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
 
 class Versions : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(Versions, CompareAsSemanticVersions) {
-  auto [a, b, order] = GetParam();
+  auto [name, a, b, order] = GetParam();
   ASSERT_TRUE(compare_versions(a, b).has_value()) << a << " " << b;
   EXPECT_EQ(*compare_versions(a, b), order) << a << " vs " << b;
   EXPECT_EQ(*compare_versions(b, a), -order) << b << " vs " << a;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Versions,
-                         ::testing::Values(VersionCase{"0.1.2", "0.1.2", 0}, VersionCase{"0.1.10", "0.1.9", 1},
-                                           VersionCase{"1.0.0", "0.99.99", 1}, VersionCase{"0.2.0-beta.1", "0.2.0", -1},
-                                           VersionCase{"0.2.0-beta.2", "0.2.0-beta.10", -1},
-                                           VersionCase{"0.2.0-beta", "0.2.0-beta.1", -1},
-                                           VersionCase{"v0.1.3", "0.1.2", 1}, VersionCase{"0.1.2+build.7", "0.1.2", 0},
-                                           VersionCase{"12345678901234567890.0.0", "9.0.0", 1}));
+                         ::testing::Values(VersionCase{"Equal", "0.1.2", "0.1.2", 0},
+                                           VersionCase{"NumbersNotTexts", "0.1.10", "0.1.9", 1},
+                                           VersionCase{"MajorFirst", "1.0.0", "0.99.99", 1},
+                                           VersionCase{"PreReleaseBeforeRelease", "0.2.0-beta.1", "0.2.0", -1},
+                                           VersionCase{"PreReleaseNumbers", "0.2.0-beta.2", "0.2.0-beta.10", -1},
+                                           VersionCase{"FewerPreReleaseFieldsFirst", "0.2.0-beta", "0.2.0-beta.1", -1},
+                                           VersionCase{"LeadingV", "v0.1.3", "0.1.2", 1},
+                                           VersionCase{"BuildIgnored", "0.1.2+build.7", "0.1.2", 0},
+                                           VersionCase{"HugeNumber", "12345678901234567890.0.0", "9.0.0", 1}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(Versions, TextsThatAreNoVersionCompareToNothing) {
   for (const char* bad : {"", "1.2", "1.2.3.4", "01.2.3", "a.b.c", "1.2.3-", "1.2.3-be ta"}) {
@@ -69,9 +78,11 @@ TEST(Manifest, TheSameOrAnOlderReleaseIsNoUpdate) {
 }
 
 struct BadManifest {
+  const char* name;
   const char* body;
   const char* says;
 };
+void PrintTo(const BadManifest& c, std::ostream* os) { *os << c.name; }
 
 class BadManifests : public ::testing::TestWithParam<BadManifest> {};
 
@@ -83,12 +94,15 @@ TEST_P(BadManifests, AreRefusedWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadManifests,
-    ::testing::Values(BadManifest{"<html>", "JSON"}, BadManifest{"[1]", "JSON"},
-                      BadManifest{R"({"url":"https://h/p","signature":"c2ln"})", "version"},
-                      BadManifest{R"({"version":"0.2.0","signature":"c2ln"})", "url"},
-                      BadManifest{R"({"version":"0.2.0","url":"https://h/p","signature":""})", "signature"},
-                      BadManifest{R"({"version":"next","url":"https://h/p","signature":"c2ln"})", "next"},
-                      BadManifest{R"({"version":"0.2.0","url":"https://h/p","signature":"c2ln","notes":7})", "notes"}));
+    ::testing::Values(
+        BadManifest{"NotJson", "<html>", "JSON"}, BadManifest{"NotAnObject", "[1]", "JSON"},
+        BadManifest{"NoVersion", R"({"url":"https://h/p","signature":"c2ln"})", "version"},
+        BadManifest{"NoUrl", R"({"version":"0.2.0","signature":"c2ln"})", "url"},
+        BadManifest{"EmptySignature", R"({"version":"0.2.0","url":"https://h/p","signature":""})", "signature"},
+        BadManifest{"VersionNotAVersion", R"({"version":"next","url":"https://h/p","signature":"c2ln"})", "next"},
+        BadManifest{"NotesNotAText", R"({"version":"0.2.0","url":"https://h/p","signature":"c2ln","notes":7})",
+                    "notes"}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(Addresses, OnlyHttpsOrLoopbackHttpIsFetched) {
   for (const char* url : {"https://updates.example/p", "HTTPS://x/p", "http://127.0.0.1:8080/p", "http://localhost/p",

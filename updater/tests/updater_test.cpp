@@ -99,6 +99,7 @@ struct Refusal {
   const char* name;
   const char* says;
 };
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 class UpdaterRefusals : public UpdaterFlow, public ::testing::WithParamInterface<Refusal> {
  protected:
@@ -178,6 +179,7 @@ struct Replay {
   const char* comment;  // what the release key really signed
   const char* offered;  // the version the manifest claims
 };
+void PrintTo(const Replay& c, std::ostream* os) { *os << c.name; }
 
 class UpdaterReplays : public UpdaterFlow, public ::testing::WithParamInterface<Replay> {};
 
@@ -222,6 +224,7 @@ struct Address {
   bool redirect;    // reached through a redirect of the package address, else offered directly
   const char* says;
 };
+void PrintTo(const Address& c, std::ostream* os) { *os << c.name; }
 
 class UpdaterAddresses : public UpdaterFlow, public ::testing::WithParamInterface<Address> {};
 

@@ -1,87 +1,37 @@
 // The studio's real window under Xvfb, started twice on one temporary home,
 // the press export through the system's print dialog, plus the failed starts:
 // a database of a newer version, and no display.
-// Usage: node desktop_test.mjs <probe binary> <morvelta binary> <folder of probe scripts>
-//        <folder holding the stand-in agent `codex`> [group]
-// The checks come in groups, each on a display and a home of its own; with a
-// group named, only its checks run, so that CTest can run the groups side by side.
+// Usage: node [--test-name-pattern=<group>] desktop_test.mjs <probe binary> <morvelta binary>
+//        <folder of probe scripts> <folder holding the stand-in agent `codex`>
+// The checks come in groups (each a describe, on a home of its own); CTest runs
+// each group as a test of its own, side by side, and lists them in CMakeLists.txt.
 // With MORV_DESKTOP_SHOTS naming a folder, the window's screenshots are saved there.
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import {
-  mkdtempSync, rmSync, mkdirSync, existsSync, statSync, readFileSync, readdirSync, copyFileSync, writeFileSync,
-  renameSync,
+  mkdirSync, existsSync, statSync, readFileSync, readdirSync, copyFileSync, writeFileSync, renameSync,
 } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { delimiter, join } from 'node:path';
+import { join } from 'node:path';
+import { describe, it } from 'node:test';
 import { imagesPerPage, inkedEdges, pdfPages, pressPrint, writeSolidPng } from './press_print.mjs';
-import { pressKey, rightClick, runLive, screenshot, sleep, studioWindow, startXvfb, stopXvfb, waitFor, startBus } from './live.mjs';
-import { descendants } from '../../../testing/processes.mjs';
+import {
+  descendants, desktopSession, pressKey, probeResult, rightClick, runLive, runToEnd, running, screenshot, sleep,
+  startBus, startProgram, studioEnvironment, studioWindow, visibleWindows, waitFor, xdotool,
+} from './live.mjs';
 
-const [probeBin, appBin, scripts, standInDir, onlyGroup] = process.argv.slice(2);
-const root = mkdtempSync(join(tmpdir(), 'morv-desktop-'));
-let failures = 0;
-let group = '';
-let ran = 0;
+const [probeBin, appBin, scripts, standInDir] = process.argv.slice(2);
+const session = desktopSession('morv-desktop-');
 
-// The checks after this call, up to the next call, form the group `name`.
-function inGroup(name) {
-  group = name;
-}
-
-async function check(name, body) {
-  if (onlyGroup && group !== onlyGroup) return;
-  ran += 1;
-  try {
-    await body();
-    console.log(`ok - ${name}`);
-  } catch (error) {
-    failures += 1;
-    console.log(`not ok - ${name}\n${error.stack ?? error}`);
-  }
-}
-
-function environment(display, home) {
-  const env = { ...process.env, HOME: join(home, 'home'), XDG_DATA_HOME: join(home, 'data'),
-    XDG_CACHE_HOME: join(home, 'cache'), XDG_CONFIG_HOME: join(home, 'config'), NO_AT_BRIDGE: '1',
-    // WebKit's helpers can outlive the window and keep writing this cache into the home being removed.
-    MESA_SHADER_CACHE_DISABLE: 'true' };
-  delete env.WAYLAND_DISPLAY;
-  delete env.DBUS_SESSION_BUS_ADDRESS;
-  if (display) env.DISPLAY = display;
-  else delete env.DISPLAY;
-  return env;
-}
-
-// Runs a program to its end with a time limit; resolves with its status and output.
-function run(file, args, env, limitMs = 90000) {
-  return new Promise((resolve) => {
-    const child = spawn(file, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
-    let stdout = '';
-    let stderr = '';
-    child.stdout.on('data', (chunk) => (stdout += chunk));
-    child.stderr.on('data', (chunk) => (stderr += chunk));
-    const timer = setTimeout(() => child.kill('SIGKILL'), limitMs);
-    child.on('exit', (status, signal) => {
-      clearTimeout(timer);
-      resolve({ status, signal, stdout, stderr });
-    });
-  });
-}
-
-async function probe(display, home, script, env = environment(display, home)) {
-  const result = await run(probeBin, [join(scripts, script)], env);
-  const line = result.stdout.split('\n').find((l) => l.startsWith('PROBE'));
-  assert.ok(line?.startsWith('PROBE '), `no probe result: ${JSON.stringify(result)}`);
-  assert.equal(result.status, 0, result.stderr);
-  return JSON.parse(line.slice('PROBE '.length));
+async function probe(home, script, env = studioEnvironment(session.display, home)) {
+  return probeResult(await runToEnd(probeBin, [join(scripts, script)], env));
 }
 
 // Runs a probe script whose steps the test carries out: each step's message goes
 // to `onStep` with the window and the menus so far, and the page waits until it
 // is done. Collects the right-click menus the window showed.
-async function probeLive(display, home, script, args, onStep, env = environment(display, home)) {
+async function probeLive(home, script, args, onStep, env = studioEnvironment(session.display, home)) {
+  const { display } = session;
   const menus = [];
   const acting = [];
   const result = await runLive(probeBin, [join(scripts, script), ...args], env, (line, answer) => {
@@ -91,10 +41,7 @@ async function probeLive(display, home, script, args, onStep, env = environment(
     acting.push(studioWindow(display).then((window) => onStep(step, window, menus)).finally(() => answer('done')));
   });
   await Promise.all(acting);
-  const line = result.stdout.split('\n').find((l) => l.startsWith('PROBE'));
-  assert.ok(line?.startsWith('PROBE '), `no probe result: ${JSON.stringify(result)}`);
-  assert.equal(result.status, 0, result.stderr);
-  return { out: JSON.parse(line.slice('PROBE '.length)), menus };
+  return { out: probeResult(result), menus };
 }
 
 const shots = process.env.MORV_DESKTOP_SHOTS;
@@ -102,64 +49,41 @@ const shots = process.env.MORV_DESKTOP_SHOTS;
 const NAVIGATION = { back: 10, forward: 11, stop: 12, reload: 13 };
 const EDITING = { copy: 14, cut: 15, paste: 16, selectAll: 18 };
 
-// A process that is still running (not ended, not a zombie).
-function running(pid) {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-    return !/^[ZX]$/.test(stat.slice(stat.lastIndexOf(')') + 2, stat.lastIndexOf(')') + 3));
-  } catch {
-    return false;
-  }
-}
-
-// The visible top-level windows titled `title`.
-function windows(display, title) {
-  try {
-    return execFileSync('xdotool', ['search', '--onlyvisible', '--name', `^${title}$`],
-      { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' }).split('\n').filter(Boolean);
-  } catch {
-    return [];  // xdotool ends with 1 when it finds none
-  }
-}
-
 const sqlite = (db, sql) => execFileSync('sqlite3', ['-readonly', db, sql], { encoding: 'utf8' }).trim();
 
-try {
-  const display = await startXvfb();
-  const home = join(root, 'studio');
-  const dataDir = join(home, 'data', 'app.morvelta.desktop');
-  const db = join(dataDir, 'events.sqlite3');
-
-  inGroup('start');
+describe('start', () => {
+  const home = () => join(session.root, 'studio');
+  const dataDir = () => join(home(), 'data', 'app.morvelta.desktop');
+  const db = () => join(dataDir(), 'events.sqlite3');
   let first;
-  await check('first start serves the page and answers the bridge', async () => {
-    first = await probe(display, home, 'first_run.js');
+  it('first start serves the page and answers the bridge', async () => {
+    first = await probe(home(), 'first_run.js');
     assert.equal(first.hasBridge, true);
     assert.equal(first.href, 'morvelta-app://app/index.html');
     assert.equal(first.title, 'morvelta');
     assert.ok(first.rendered > 0, 'the interface rendered nothing');
     assert.deepEqual(first.version, { resolved: '0.1.2' });
-    assert.deepEqual(first.storePath, { resolved: db });
+    assert.deepEqual(first.storePath, { resolved: db() });
     assert.deepEqual(first.append, { resolved: null });
     assert.deepEqual(first.loaded.resolved.map((e) => e.id), ['0193f0a0-0000-7000-8000-000000000001']);
     assert.deepEqual(first.available, { resolved: false });
   });
-  await check('rejections: a duplicate as the store object, others as texts', () => {
+  it('rejections: a duplicate as the store object, others as texts', () => {
     assert.deepEqual(first.duplicate, { rejected: { kind: 'duplicate', ids: ['0193f0a0-0000-7000-8000-000000000001'] } });
     assert.match(first.unknown.rejected, /morv_nope/);
     assert.match(first.badArgs.rejected, /morv_events_load.*workId/);
   });
-  await check('assets come with their content types; unknown paths are 404', () => {
+  it('assets come with their content types; unknown paths are 404', () => {
     assert.deepEqual(first.index, { status: 200, type: 'text/html; charset=utf-8' });
     assert.equal(first.module.status, 200);
     assert.match(first.module.type, /^text\/javascript/);
     assert.equal(first.missing.status, 404);
   });
-  await check('the window keeps to its origin', () => {
+  it('the window keeps to its origin', () => {
     assert.equal(first.afterLink, 'morvelta-app://app/index.html');
     assert.equal(first.frameHref, 'about:blank');
   });
-  await check('only the top document may call: a sandboxed frame is refused', () => {
+  it('only the top document may call: a sandboxed frame is refused', () => {
     assert.ok(Array.isArray(first.framed), JSON.stringify(first.framed));
     for (const answer of first.framed) {
       const { ok, error } = JSON.parse(answer);
@@ -167,29 +91,27 @@ try {
       assert.match(error, /呼び出せない/);
     }
   });
-  await check('the database file holds the event (sqlite3)', () => {
-    assert.equal(sqlite(db, 'PRAGMA user_version'), '1');
-    assert.equal(sqlite(db, 'SELECT id, work_id, actor_kind FROM events'),
+  it('the database file holds the event (sqlite3)', () => {
+    assert.equal(sqlite(db(), 'PRAGMA user_version'), '1');
+    assert.equal(sqlite(db(), 'SELECT id, work_id, actor_kind FROM events'),
       '0193f0a0-0000-7000-8000-000000000001|w-desktop|user');
-    assert.equal(statSync(dataDir).mode & 0o777, 0o700);
-    assert.ok(statSync(join(dataDir, 'art')).isDirectory());
-    assert.ok(!existsSync(join(home, 'home', '.codex')), 'the agent home is not created at start');
+    assert.equal(statSync(dataDir()).mode & 0o777, 0o700);
+    assert.ok(statSync(join(dataDir(), 'art')).isDirectory());
+    assert.ok(!existsSync(join(home(), 'home', '.codex')), 'the agent home is not created at start');
   });
-  await check('a restart loads the event and keeps the language', async () => {
-    const second = await probe(display, home, 'second_run.js');
+  it('a restart loads the event and keeps the language', async () => {
+    const second = await probe(home(), 'second_run.js');
     assert.deepEqual(second.loaded.map((e) => e.payload.why), ['見開きで十分']);
     assert.deepEqual(second.workIds, ['w-desktop']);
     assert.equal(second.lang, 'en');
   });
+});
 
-  inGroup('art');
-  await check('art: the stand-in agent draws, the image is stored by its sha256 and read back', async () => {
-    const artHome = join(root, 'art');
-    const env = environment(display, artHome);
-    env.PATH = `${standInDir}${delimiter}${env.PATH}`;
-    delete env.CODEX_HOME;
-    delete env.MORV_CODEX_SCENARIO;
-    const art = await probe(display, artHome, 'art_run.js', env);
+describe('art', () => {
+  it('art: the stand-in agent draws, the image is stored by its sha256 and read back', async () => {
+    const artHome = join(session.root, 'art');
+    const env = studioEnvironment(session.display, artHome, { agent: standInDir });
+    const art = await probe(artHome, 'art_run.js', env);
     assert.deepEqual(art.available, { resolved: true });
     const outcome = art.generated.resolved;
     assert.ok(outcome, `generate rejected: ${JSON.stringify(art.generated)}`);
@@ -204,14 +126,14 @@ try {
     assert.deepEqual(art.missing, { resolved: null });
     assert.ok(existsSync(join(artHome, 'home', '.codex', 'sessions')), 'the stand-in wrote no session record');
   });
+});
 
-  inGroup('press');
-  await check('press export: Print to File gives the press sheet with its art, again and after a change of bleed', async () => {
-    const pressHome = join(root, 'press');
+describe('press', () => {
+  it('press export: Print to File gives the press sheet with its art, again and after a change of bleed', async () => {
+    const pressHome = join(session.root, 'press');
     mkdirSync(join(pressHome, 'home'), { recursive: true });
-    const env = environment(display, pressHome);
-    env.PATH = `${standInDir}${delimiter}${env.PATH}`;
-    env.MORV_CODEX_IMAGE_FILE = join(pressHome, 'art.png');
+    const env = studioEnvironment(session.display, pressHome,
+      { agent: standInDir, MORV_CODEX_IMAGE_FILE: join(pressHome, 'art.png') });
     writeSolidPng(env.MORV_CODEX_IMAGE_FILE, 64, [40, 90, 160]);
     const { page, pdfs } = await pressPrint({ probeBin, script: join(scripts, 'press_print.js'), env, dir: pressHome });
     assert.equal(page.sheets, 4);
@@ -247,11 +169,13 @@ try {
     assert.equal(sqlite(pressDb, "SELECT count(*) FROM events WHERE type = 'press_exported'"), '3');
     assert.equal(sqlite(pressDb, "SELECT count(*) FROM events WHERE type = 'art_generated'"), '5');
   });
+});
 
-  inGroup('menu');
-  await check('right-click offers editing, never navigation; a reload from outside the page is refused', async () => {
+describe('menu', () => {
+  it('right-click offers editing, never navigation; a reload from outside the page is refused', async () => {
+    const { display } = session;
     let menusBeforeDraft = -1;
-    const { out, menus } = await probeLive(display, join(root, 'menu'), 'menu_run.js', [], async (at, window, shown) => {
+    const { out, menus } = await probeLive(join(session.root, 'menu'), 'menu_run.js', [], async (at, window, shown) => {
       // The page asks for the draft's click only once it has seen the plain one.
       if (at.plain) return rightClick(display, window, at.plain);
       await screenshot(display, shots, 'menu-plain');
@@ -272,14 +196,15 @@ try {
     assert.equal(out.stillHere, true);
     assert.equal(out.draft, '下書きのセリフ');
   });
+});
 
-  inGroup('looks');
-  await check('at 900x600 with an English system: times, badges, header controls, scroll bars, the composer and the drop-down as the interface draws them', async () => {
-    const env = { ...environment(display, join(root, 'looks')), LANG: 'en_US.UTF-8' };
+describe('looks', () => {
+  it('at 900x600 with an English system: times, badges, header controls, scroll bars, the composer and the drop-down as the interface draws them', async () => {
+    const env = studioEnvironment(session.display, join(session.root, 'looks'), { LANG: 'en_US.UTF-8' });
     delete env.LC_ALL;
     delete env.LANGUAGE;
-    const { out } = await probeLive(display, null, 'looks_run.js', ['0', '900x600'], (step) =>
-      screenshot(display, shots, step.shot), env);
+    const { out } = await probeLive(null, 'looks_run.js', ['0', '900x600'], (step) =>
+      screenshot(session.display, shots, step.shot), env);
     assert.equal(out.language, 'en-US');
     assert.match(out.ja.time, /^\d\d:\d\d$/);
     assert.match(out.en.time, /^\d\d:\d\d\s[AP]M$/);
@@ -294,9 +219,11 @@ try {
     assert.ok(out.ja.composer.lines <= out.ja.composer.rows, `the placeholder overflows: ${JSON.stringify(out.ja.composer)}`);
     assert.ok(Math.abs(out.reader.select - out.reader.bySheet) < 0.5, JSON.stringify(out.reader));
   });
+});
 
-  inGroup('restart');
-  await check('a restart during a slow agent run ends the agent, then the new program runs in place', async () => {
+describe('restart', () => {
+  it('a restart during a slow agent run ends the agent, then the new program runs in place', async () => {
+    const { root } = session;
     const restartHome = join(root, 'restart');
     const dump = join(root, 'restart-dump');
     const appDir = join(root, 'restart-app');
@@ -306,68 +233,59 @@ try {
     // The program runs from a copy, which is replaced while it runs, as an install does.
     const program = join(appDir, 'morvelta');
     copyFileSync(probeBin, program);
-    const env = environment(display, restartHome);
-    env.PATH = `${standInDir}${delimiter}${env.PATH}`;
-    env.MORV_CODEX_SCENARIO = 'slow';
-    env.MORV_CODEX_DUMP = dump;
-    delete env.CODEX_HOME;
-    const child = spawn(program, [join(scripts, 'restart_run.js')], { env, stdio: ['ignore', 'pipe', 'pipe'] });
-    let output = '';
-    child.stdout.on('data', (chunk) => (output += chunk));
-    child.stderr.on('data', (chunk) => (output += chunk));
-    const ended = new Promise((done) => child.on('exit', (status, signal) => done({ status, signal })));
+    const env = studioEnvironment(session.display, restartHome,
+      { agent: standInDir, MORV_CODEX_SCENARIO: 'slow', MORV_CODEX_DUMP: dump });
+    const app = startProgram(program, [join(scripts, 'restart_run.js')], env);
     try {
       await waitFor('the agent to start', () => existsSync(join(dump, 'pid')) && readFileSync(join(dump, 'pid'), 'utf8'));
       const agent = Number(readFileSync(join(dump, 'pid'), 'utf8'));
       assert.ok(running(agent), 'the stand-in agent is not running');
-      const helpers = descendants(child.pid).filter((pid) => pid !== agent);
+      const helpers = descendants(app.child.pid).filter((pid) => pid !== agent);
       writeFileSync(`${program}.new`, `#!/bin/sh\necho "$$" > '${marker}'\n`, { mode: 0o755 });
       renameSync(`${program}.new`, program);
       writeFileSync(join(restartHome, 'data', 'app.morvelta.desktop', 'art', `${'a'.repeat(64)}.png`), 'go');
-      const end = await Promise.race([ended, sleep(60000).then(() => null)]);
-      assert.ok(end, `the restart did not end the program: ${output}`);
-      assert.deepEqual(end, { status: 0, signal: null }, output);
-      assert.equal(readFileSync(marker, 'utf8').trim(), String(child.pid), 'the new program did not run in place');
+      const end = await app.end(60000);
+      assert.ok(end, `the restart did not end the program: ${app.seen.output}`);
+      assert.deepEqual(end, { status: 0, signal: null }, app.seen.output);
+      assert.equal(readFileSync(marker, 'utf8').trim(), String(app.child.pid), 'the new program did not run in place');
       assert.equal(running(agent), false, 'the agent outlived the restart');
       await waitFor('the old WebKit helpers to end', () => !helpers.some(running), 15000);
     } finally {
-      child.kill('SIGKILL');
+      app.child.kill('SIGKILL');
     }
   });
+});
 
-  inGroup('instance');
-  await check('one instance: a second launch ends and leaves one window; Ctrl+Q quits', async () => {
-    const bus = await startBus();
-    const env = environment(display, join(root, 'single'));
-    env.DBUS_SESSION_BUS_ADDRESS = bus.address;
-    const first = spawn(appBin, [], { env, stdio: ['ignore', 'ignore', 'pipe'] });
-    let stderr = '';
-    first.stderr.on('data', (chunk) => (stderr += chunk));
-    const ended = new Promise((done) => first.on('exit', (status, signal) => done({ status, signal })));
+describe('instance', () => {
+  it('one instance: a second launch ends and leaves one window; Ctrl+Q quits', async () => {
+    const { display } = session;
+    const bus = await startBus(join(session.root, 'single-bus'));
+    const env = studioEnvironment(display, join(session.root, 'single'), { bus });
+    const first = startProgram(appBin, [], env);
     try {
-      await waitFor('the first window', () => windows(display, 'morvelta').length === 1);
-      const second = await run(appBin, [], env, 20000);
+      await waitFor('the first window', () => visibleWindows(display).length === 1);
+      const second = await runToEnd(appBin, [], env, 20000);
       assert.deepEqual([second.status, second.signal], [0, null], `the second launch did not end: ${second.stderr}`);
-      assert.equal(first.exitCode, null, `the first instance ended: ${stderr}`);
-      const shown = windows(display, 'morvelta');
+      assert.equal(first.child.exitCode, null, `the first instance ended: ${first.seen.stderr}`);
+      const shown = visibleWindows(display);
       assert.equal(shown.length, 1, 'a second window opened');
-      execFileSync('xdotool', ['windowfocus', '--sync', shown[0], 'key', 'ctrl+q'], { env: { ...process.env, DISPLAY: display } });
-      const end = await Promise.race([ended, sleep(30000).then(() => null)]);
-      assert.deepEqual(end, { status: 0, signal: null }, `Ctrl+Q did not quit: ${stderr}`);
+      await xdotool(display, 'windowfocus', '--sync', shown[0], 'key', 'ctrl+q');
+      assert.deepEqual(await first.end(30000), { status: 0, signal: null }, `Ctrl+Q did not quit: ${first.seen.stderr}`);
     } finally {
-      first.kill('SIGKILL');
+      first.child.kill('SIGKILL');
       bus.daemon.kill('SIGTERM');
     }
   });
+});
 
-  inGroup('refusals');
-  await check('a newer database ends the start with the store refusal, file kept', async () => {
-    const newer = join(root, 'newer');
+describe('refusals', () => {
+  it('a newer database ends the start with the store refusal, file kept', async () => {
+    const newer = join(session.root, 'newer');
     const newerDir = join(newer, 'data', 'app.morvelta.desktop');
     mkdirSync(newerDir, { recursive: true });
     const newerDb = join(newerDir, 'events.sqlite3');
     execFileSync('sqlite3', [newerDb, 'CREATE TABLE kept (x); INSERT INTO kept VALUES (7); PRAGMA user_version = 2;']);
-    const result = await run(appBin, [], environment(display, newer), 60000);
+    const result = await runToEnd(appBin, [], studioEnvironment(session.display, newer), 60000);
     assert.notEqual(result.status, 0);
     assert.match(result.stderr, /^morvelta を起動できませんでした: .*user_version=2 > 1/m);
     assert.equal(sqlite(newerDb, 'PRAGMA user_version'), '2');
@@ -375,22 +293,9 @@ try {
     assert.equal(sqlite(newerDb, 'SELECT x FROM kept'), '7');
   });
 
-  await check('without a display the start fails with the reason', async () => {
-    const result = await run(appBin, [], environment(null, join(root, 'nodisplay')), 60000);
+  it('without a display the start fails with the reason', async () => {
+    const result = await runToEnd(appBin, [], studioEnvironment(null, join(session.root, 'nodisplay')), 60000);
     assert.notEqual(result.status, 0);
     assert.match(result.stderr, /^morvelta を起動できませんでした: \S/m);
   });
-} catch (error) {
-  failures += 1;
-  console.log(`not ok - setup\n${error.stack ?? error}`);
-} finally {
-  stopXvfb();
-  // WebKit's helpers may still be writing their caches as they end.
-  rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
-}
-if (onlyGroup && ran === 0) {
-  failures += 1;
-  console.log(`not ok - no desktop checks in the group "${onlyGroup}"`);
-}
-console.log(failures === 0 ? 'all desktop checks passed' : `${failures} desktop check(s) failed`);
-process.exit(failures === 0 ? 0 : 1);
+});

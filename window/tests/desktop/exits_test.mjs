@@ -7,44 +7,18 @@
 // Usage: node exits_test.mjs <probe binary> <morvelta binary> <folder of probe scripts>
 //        <folder holding the stand-in agent `codex`> <close_window binary>
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, renameSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { delimiter, join } from 'node:path';
-import { sleep, startXvfb, stopXvfb, waitFor, startBus } from './live.mjs';
-import { descendants } from '../../../testing/processes.mjs';
+import { copyFileSync, existsSync, mkdirSync, readFileSync, renameSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { describe, it } from 'node:test';
+import {
+  closeWindow, desktopSession, running, sleep, startProgram, studioEnvironment, visibleWindows, waitFor, xdotool,
+  zombies,
+} from './live.mjs';
 
 const [probeBin, appBin, scripts, standInDir, closeBin] = process.argv.slice(2);
-const root = mkdtempSync(join(tmpdir(), 'morv-exits-'));
-let failures = 0;
+const session = desktopSession('morv-exits-', { bus: true });
 
-async function check(name, body) {
-  try {
-    await body();
-    console.log(`ok - ${name}`);
-  } catch (error) {
-    failures += 1;
-    console.log(`not ok - ${name}\n${error.stack ?? error}`);
-  }
-}
-
-function environment(display, home, bus) {
-  const env = { ...process.env, HOME: join(home, 'home'), XDG_DATA_HOME: join(home, 'data'),
-    XDG_CACHE_HOME: join(home, 'cache'), XDG_CONFIG_HOME: join(home, 'config'), NO_AT_BRIDGE: '1',
-    MESA_SHADER_CACHE_DISABLE: 'true', DISPLAY: display, DBUS_SESSION_BUS_ADDRESS: bus.address };
-  delete env.WAYLAND_DISPLAY;
-  return env;
-}
-
-// A program started in the background, its standard error collected.
-function start(file, args, env) {
-  const child = spawn(file, args, { env, stdio: ['ignore', 'pipe', 'pipe'] });
-  const seen = { stdout: '', stderr: '' };
-  child.stdout.on('data', (chunk) => (seen.stdout += chunk));
-  child.stderr.on('data', (chunk) => (seen.stderr += chunk));
-  const ended = new Promise((done) => child.on('exit', (status, signal) => done({ status, signal })));
-  return { child, seen, ended, end: (limitMs) => Promise.race([ended, sleep(limitMs).then(() => null)]) };
-}
+const environment = (name) => studioEnvironment(session.display, join(session.root, name), { bus: session.bus });
 
 // What the program itself wrote on standard error that a normal run never
 // writes. The notes of GTK and WebKit on the missing accessibility bus are the
@@ -54,69 +28,30 @@ function complaints(stderr) {
     .filter((line) => !/accessibility bus|a11y bus|Failed to connect to bus/.test(line));
 }
 
-function windows(display) {
-  try {
-    return execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^morvelta$'],
-      { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' }).split('\n').filter(Boolean);
-  } catch {
-    return [];  // xdotool ends with 1 when it finds none
-  }
-}
-
-// The children of `pid` that ended and were never reaped.
-function zombies(pid) {
-  return descendants(pid).filter((child) => {
-    try {
-      const stat = readFileSync(`/proc/${child}/stat`, 'utf8');
-      return stat[stat.lastIndexOf(')') + 2] === 'Z';
-    } catch {
-      return false;
-    }
-  });
-}
-
 // The pids in `file`, one a line.
 function listed(file) {
   return existsSync(file) ? readFileSync(file, 'utf8').split('\n').filter(Boolean).map(Number) : [];
 }
 
-// True while `pid` runs; a zombie has ended.
-function running(pid) {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-    return stat[stat.lastIndexOf(')') + 2] !== 'Z';
-  } catch {
-    return false;
-  }
-}
-
 // The environment of a program whose agent leaves, once started, a process
 // outside its group with an empty environment and another that wiped its
 // own; the agent and both are listed in `dump`/pids, and then it never ends.
-function agentEnvironment(display, home, dump) {
-  const env = environment(display, home, bus);
-  env.PATH = `${standInDir}${delimiter}${env.PATH}`;
-  env.MORV_CODEX_SCENARIO = 'escape-hang';
-  env.MORV_CODEX_DUMP = dump;
-  delete env.CODEX_HOME;
-  return env;
+function agentEnvironment(name, dump) {
+  return studioEnvironment(session.display, join(session.root, name),
+    { bus: session.bus, agent: standInDir, MORV_CODEX_SCENARIO: 'escape-hang', MORV_CODEX_DUMP: dump });
 }
 
-let bus;
-try {
-  const display = await startXvfb();
-  bus = await startBus();
-
-  await check('a start, a second launch and Ctrl+Q write nothing on standard error', async () => {
-    const env = environment(display, join(root, 'keys'), bus);
-    const first = start(appBin, [], env);
+describe('exits', () => {
+  it('a start, a second launch and Ctrl+Q write nothing on standard error', async () => {
+    const { display } = session;
+    const env = environment('keys');
+    const first = startProgram(appBin, [], env);
     try {
-      await waitFor('the window', () => windows(display).length === 1);
-      const second = start(appBin, [], env);
+      await waitFor('the window', () => visibleWindows(display).length === 1);
+      const second = startProgram(appBin, [], env);
       assert.deepEqual(await second.end(20000), { status: 0, signal: null }, second.seen.stderr);
       assert.deepEqual(complaints(second.seen.stderr), [], 'second launch');
-      execFileSync('xdotool', ['windowfocus', '--sync', windows(display)[0], 'key', 'ctrl+q'],
-        { env: { ...process.env, DISPLAY: display } });
+      await xdotool(display, 'windowfocus', '--sync', visibleWindows(display)[0], 'key', 'ctrl+q');
       assert.deepEqual(await first.end(30000), { status: 0, signal: null }, first.seen.stderr);
       assert.deepEqual(complaints(first.seen.stderr), [], 'start and Ctrl+Q');
     } finally {
@@ -124,14 +59,15 @@ try {
     }
   });
 
-  await check('a close of the window and an end asked from outside write nothing on standard error', async () => {
+  it('a close of the window and an end asked from outside write nothing on standard error', async () => {
+    const { display } = session;
     for (const [how, close] of [
-      ['window close', () => execFileSync(closeBin, [windows(display)[0]], { env: { ...process.env, DISPLAY: display } })],
+      ['window close', () => closeWindow(display, closeBin, visibleWindows(display)[0])],
       ['SIGTERM', (app) => app.child.kill('SIGTERM')],
     ]) {
-      const app = start(appBin, [], environment(display, join(root, 'close'), bus));
+      const app = startProgram(appBin, [], environment('close'));
       try {
-        await waitFor('the window', () => windows(display).length === 1);
+        await waitFor('the window', () => visibleWindows(display).length === 1);
         close(app);
         assert.deepEqual(await app.end(30000), { status: 0, signal: null }, `${how}: ${app.seen.stderr}`);
         assert.deepEqual(complaints(app.seen.stderr), [], how);
@@ -141,10 +77,10 @@ try {
     }
   });
 
-  await check('a quit during an agent run leaves no process of the run', async () => {
-    const dump = join(root, 'quit-dump');
+  it('a quit during an agent run leaves no process of the run', async () => {
+    const dump = join(session.root, 'quit-dump');
     mkdirSync(dump);
-    const app = start(probeBin, [join(scripts, 'art_left_running.js')], agentEnvironment(display, join(root, 'quit'), dump));
+    const app = startProgram(probeBin, [join(scripts, 'art_left_running.js')], agentEnvironment('quit', dump));
     let pids = [];
     try {
       await waitFor('the agent and what it left', () => (pids = listed(join(dump, 'pids'))).length === 3);
@@ -158,8 +94,8 @@ try {
     }
   });
 
-  await check('a restart during an agent run: the new program runs in place, nothing on standard error, no zombies, no process of the run', async () => {
-    const home = join(root, 'restart');
+  it('a restart during an agent run: the new program runs in place, nothing on standard error, no zombies, no process of the run', async () => {
+    const { root } = session;
     const dump = join(root, 'restart-dump');
     const appDir = join(root, 'restart-app');
     const marker = join(root, 'restart-marker');
@@ -167,7 +103,7 @@ try {
     mkdirSync(appDir);
     const program = join(appDir, 'morvelta');
     copyFileSync(probeBin, program);
-    const app = start(program, [join(scripts, 'restart_run.js')], agentEnvironment(display, home, dump));
+    const app = startProgram(program, [join(scripts, 'restart_run.js')], agentEnvironment('restart', dump));
     let pids = [];
     try {
       await waitFor('the agent and what it left', () => (pids = listed(join(dump, 'pids'))).length === 3);
@@ -175,7 +111,7 @@ try {
       writeFileSync(`${program}.new`,
         `#!/bin/sh\necho "$$" > '${marker}'\nexec '${probeBin}' '${join(scripts, 'idle_run.js')}' 8000\n`, { mode: 0o755 });
       renameSync(`${program}.new`, program);
-      writeFileSync(join(home, 'data', 'app.morvelta.desktop', 'art', `${'a'.repeat(64)}.png`), 'go');
+      writeFileSync(join(root, 'restart', 'data', 'app.morvelta.desktop', 'art', `${'a'.repeat(64)}.png`), 'go');
       await waitFor('the new program', () => existsSync(marker) && app.seen.stdout.includes('{"hasBridge":true}'));
       assert.equal(readFileSync(marker, 'utf8').trim(), String(app.child.pid), 'the new program did not run in place');
       await sleep(3000);
@@ -189,13 +125,4 @@ try {
       for (const pid of pids.filter(running)) process.kill(pid, 'SIGKILL');
     }
   });
-} catch (error) {
-  failures += 1;
-  console.log(`not ok - setup\n${error.stack ?? error}`);
-} finally {
-  if (bus) bus.daemon.kill('SIGTERM');
-  stopXvfb();
-  rmSync(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
-}
-console.log(failures === 0 ? 'all exit checks passed' : `${failures} exit check(s) failed`);
-process.exit(failures === 0 ? 0 : 1);
+});

@@ -6,8 +6,8 @@ import { existsSync, readFileSync, renameSync, statSync, writeFileSync } from 'n
 import { createInterface } from 'node:readline';
 import { join } from 'node:path';
 import { crc32, deflateSync } from 'node:zlib';
+import { sleep, waitFor } from './live.mjs';
 
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const xdotool = (env, ...args) => {
   try {
     return execFileSync('xdotool', args, { env, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }).trim();
@@ -16,16 +16,6 @@ const xdotool = (env, ...args) => {
   }
 };
 const dialogWindow = (env) => xdotool(env, 'search', '--name', '^(Print|印刷)$').split('\n')[0];
-
-async function waitFor(what, find, limitMs) {
-  const deadline = Date.now() + limitMs;
-  for (;;) {
-    const found = find();
-    if (found) return found;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await sleep(200);
-  }
-}
 
 // The PDF is complete once the file printer has closed it: pdfinfo reads it and
 // its size holds still.
