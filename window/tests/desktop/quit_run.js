@@ -56,6 +56,9 @@ if ((await post({ written })) === 'hang') {
     await post({ click: await steadyCentre(field) });
     for (let i = 0; i < 30 && document.activeElement !== field; i++) await sleep(100);
   }
+  // The keys go at the end of the line: xdotool's Ctrl+End can lose its Ctrl
+  // on a busy machine, and a bare End stops at the end of the pressed row.
+  field.setSelectionRange(field.value.length, field.value.length);
   const typed = await post({ type: true });
   // The page has the keys once it shows them on the balloon.
   await wait(() => field.value.includes(typed) && $('.pane.stages .letters .balloon.sel')?.textContent.includes(typed));
