@@ -182,6 +182,18 @@ try {
     assert.equal(second.lang, 'en');
   });
 
+  await check('a large record comes whole through the app scheme; a guessed answer address is not served', async () => {
+    const large = await probe(display, join(root, 'large'), 'large_answer_run.js');
+    const pages = Array.from({ length: 600 }, (_, i) => i).join();
+    for (const load of large.loads) {
+      assert.equal(load.count, 600, JSON.stringify(load));
+      assert.ok(load.bytes > 64 * 1024, `${load.bytes} bytes go the direct way`);
+      assert.equal(load.pages, pages);
+      assert.equal(load.same, true);
+    }
+    assert.equal(large.guessed, 404);
+  });
+
   inGroup('art');
   await check('art: the stand-in agent draws, the image is stored by its sha256 and read back', async () => {
     const artHome = join(root, 'art');

@@ -1,0 +1,44 @@
+// Frames while the window loads a record of 1,000,000 events: the page moves
+// the work's title a little every frame (so every frame repaints) and stamps
+// each requestAnimationFrame from the call until its answer is in the page.
+// The gap that holds the page's own taking in of the answer (its text and
+// parse, one long task of the page's script) is reported apart: the window's
+// share is every gap before it.
+const root = document.getElementById('root');
+for (let i = 0; i < 200 && !(root && root.childElementCount > 0); i += 1) {
+  await new Promise((done) => setTimeout(done, 50));
+}
+const bridge = window.__MORV_BRIDGE__;
+const moved = document.querySelector('.work-header-title') ?? document.body;
+const stamps = [];
+let running = true;
+let frame = 0;
+const tick = (at) => {
+  stamps.push(at);
+  frame += 1;
+  moved.style.transform = `translate(${frame % 20}px, ${frame % 7}px)`;
+  if (running) requestAnimationFrame(tick);
+};
+requestAnimationFrame(tick);
+await new Promise((done) => setTimeout(done, 1000));
+const began = performance.now();
+const loaded = await bridge.invoke('morv_events_load', { workId: 'w-million' });
+const ended = performance.now();
+await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+running = false;
+moved.style.transform = '';
+const gaps = [];
+for (let i = 1; i < stamps.length; i += 1) {
+  if (stamps[i] > began) gaps.push({ from: stamps[i - 1], to: stamps[i] });
+}
+const before = gaps.filter((g) => g.to <= ended);
+const takingIn = gaps.find((g) => g.from <= ended && g.to > ended) ?? { from: ended, to: ended };
+const longest = (list) => list.reduce((most, g) => Math.max(most, g.to - g.from), 0);
+return {
+  events: loaded.length,
+  loadMs: ended - began,
+  frames: before.length,
+  longestGapMs: longest(before),
+  over50: before.filter((g) => g.to - g.from > 50).length,
+  pageTakingInMs: takingIn.to - takingIn.from,
+};
