@@ -56,11 +56,19 @@ for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
 // Runs the probe with one page script to its end; its result line, parsed.
 function probe(file, script, env, limitMs) {
   return new Promise((done, fail) => {
-    const child = spawn(file, [join(here, script)], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+    const child = spawn(file, [join(here, script)], { env, stdio: ['pipe', 'pipe', 'pipe'] });
     children.add(child);
     let stdout = '';
     let stderr = '';
-    child.stdout.on('data', (chunk) => (stdout += chunk));
+    // A script's step is only a sign of life: answered at once, it gives the
+    // probe's own time limit a fresh start.
+    child.stdout.on('data', (chunk) => {
+      const steps = (stdout.slice(stdout.lastIndexOf('\n') + 1) + chunk).split('\n').slice(0, -1)
+        .filter((line) => line.startsWith('STEP ')).length;
+      stdout += chunk;
+      for (let i = 0; i < steps; i += 1) child.stdin.write('\n');
+    });
+    child.stdin.on('error', () => {});
     child.stderr.on('data', (chunk) => (stderr += chunk));
     const timer = setTimeout(() => child.kill('SIGKILL'), limitMs);
     child.on('error', (error) => {
@@ -119,7 +127,8 @@ try {
     if (frames.events !== MILLION) throw new Error(`loaded ${frames.events} events`);
     figures.million = { loadMs: Math.round(frames.loadMs), frames: frames.frames,
       longestFrameGapMs: Math.round(frames.longestGapMs), gapsOver50Ms: frames.over50,
-      pageTakingInMs: Math.round(frames.pageTakingInMs) };
+      pageParseGapMs: Math.round(frames.pageParseGapMs), longest: frames.longest,
+      otherCallMs: frames.otherCallMs && Math.round(frames.otherCallMs) };
     missed ||= frames.longestGapMs > 50;
   }
   console.log(JSON.stringify(figures));
