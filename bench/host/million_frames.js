@@ -41,7 +41,9 @@ for (let i = 1; i < stamps.length; i += 1) {
   if (stamps[i - 1] >= began) gaps.push({ from: stamps[i - 1], to: stamps[i] });
 }
 const before = gaps.filter((g) => g.to <= ended);
+// No frame at all from the call to its answer leaves one gap over the whole load.
 const takingIn = gaps.find((g) => g.from <= ended && g.to > ended) ?? { from: ended, to: ended };
+const noFrame = before.length === 0;
 const longest = (list) => list.reduce((most, g) => Math.max(most, g.to - g.from), 0);
 return {
   events: loaded.length,
@@ -49,7 +51,8 @@ return {
   frames: before.length,
   longestGapMs: longest(before),
   over50: before.filter((g) => g.to - g.from > 50).length,
-  pageParseGapMs: takingIn.to - takingIn.from,
+  pageParseGapMs: noFrame ? null : takingIn.to - takingIn.from,
+  wholeLoadGapMs: noFrame ? takingIn.to - takingIn.from : null,
   longest: [...before].sort((a, b) => (b.to - b.from) - (a.to - a.from)).slice(0, 6)
     .map((g) => [Math.round(g.from - began), Math.round(g.to - g.from)]),
   otherCallMs: typeof path === 'string' ? otherCallMs : null,
