@@ -1,7 +1,5 @@
 #include "host/answer_tickets.hpp"
 
-#include "host/texts.hpp"
-
 #include <sodium.h>
 
 #include <array>
@@ -13,7 +11,7 @@ namespace {
 
 std::string new_ticket() {
   static const bool ready = [] { return sodium_init() >= 0; }();
-  if (!ready) throw std::runtime_error(host_texts::kNoTicket);
+  if (!ready) throw std::runtime_error("libsodium could not be initialised");
   std::array<unsigned char, 32> bytes{};
   randombytes_buf(bytes.data(), bytes.size());
   std::array<char, 2 * bytes.size() + 1> hex{};

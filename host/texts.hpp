@@ -14,8 +14,6 @@ inline constexpr const char* kCommandFailed = "{command} が失敗した";
 inline constexpr const char* kWorkerFailedWith = "作業スレッドが失敗した: {why}";
 inline constexpr const char* kWorkerFailed = "作業スレッドが失敗した";
 inline constexpr const char* kWorkerSilent = "作業スレッドが答えなかった";
-// No random source for an answer's ticket.
-inline constexpr const char* kNoTicket = "答えの札に使う乱数が得られない";
 
 // A command's argument {key} that cannot be read, and why ({why}: one of the
 // texts after it).
