@@ -21,8 +21,8 @@ bool starts_with_ci(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-void Bridge::handle(std::string_view message, std::function<void(std::string)> send) {
-  auto answer = [send](const Result<Answer, Failure>& result) { send(envelope(result)); };
+void Bridge::handle(std::string_view message, std::function<void(Envelope)> send) {
+  auto answer = [send](Result<Answer, Failure> result) { send(envelope_of(std::move(result))); };
 
   // Deep nesting would overflow the stack in the parser's callers; no call the
   // page makes comes close to this.
@@ -40,7 +40,11 @@ void Bridge::handle(std::string_view message, std::function<void(std::string)> s
   if (!args.is_object()) return answer(Args(name, args).invalid("args", host_texts::kNotObject));
 
   dispatch(name, args, CommandContext{state_, worker_, &config_},
-           [answer](Result<Answer, Failure> result) { answer(result); });
+           [answer](Result<Answer, Failure> result) { answer(std::move(result)); });
+}
+
+void Bridge::handle(std::string_view message, std::function<void(std::string)> send) {
+  handle(message, std::function<void(Envelope)>([send](Envelope reply) { send(std::move(reply).joined()); }));
 }
 
 bool is_app_uri(std::string_view uri, std::string_view origin) {

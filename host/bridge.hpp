@@ -3,6 +3,7 @@
 // out. Platform-neutral; the window layer only moves the texts.
 #include "host/command_table.hpp"
 #include "host/config.hpp"
+#include "host/envelope.hpp"
 #include "text/json_nesting.hpp"
 
 #include <functional>
@@ -19,7 +20,9 @@ class Bridge {
   Bridge(const AppConfig& config, HostState& state, Worker& worker)
       : config_(config), state_(state), worker_(worker) {}
 
-  // `send` gets the envelope text exactly once, now or later on the main thread.
+  // `send` gets the envelope exactly once, now or later on the main thread.
+  void handle(std::string_view message, std::function<void(Envelope)> send);
+  // The same, with the envelope joined into one text.
   void handle(std::string_view message, std::function<void(std::string)> send);
 
  private:

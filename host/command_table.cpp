@@ -19,6 +19,25 @@ namespace {
 
 using Run = void (*)(const Args& args, CommandContext& context, Respond& reply);
 
+// Runs a body that answers JSON text on the worker. The worker carries JSON
+// values, so the text crosses back inside a JSON string and leaves the table
+// as written.
+template <class Body>
+void spawn_text(CommandContext& context, Body body, Respond& reply) {
+  context.worker.spawn(
+      [body = std::move(body)]() -> Result<Json, Failure> {
+        auto text = body();
+        if (!text) return text.error();
+        return Json(std::move(text.value().text));
+      },
+      [reply](Result<Json, Failure> answer) {
+        if (answer.ok() && answer.value().is_string()) {
+          return reply(Answer(JsonText{std::move(answer.value().get_ref<std::string&>())}));
+        }
+        reply(std::move(answer));
+      });
+}
+
 struct Command {
   std::string_view name;
   Run run;
@@ -42,7 +61,11 @@ void store_path(const Args&, CommandContext& context, Respond& reply) {
 void events_load(const Args& args, CommandContext& context, Respond& reply) {
   auto work_id = args.text("workId");
   if (!work_id) return reply(work_id.error());
-  reply(commands::events_load(context.state.store, work_id.value()));
+  // A record can run to a million events, whose reading and text take
+  // seconds: the window goes on painting and answering meanwhile.
+  spawn_text(context, [store = &context.state.store, work_id = std::move(work_id).value()] {
+    return commands::events_load(*store, work_id);
+  }, reply);
 }
 
 Result<commands::GenerateArgs, Failure> generate_args(const Args& args) {
@@ -63,20 +86,9 @@ void art_generate(const Args& args, CommandContext& context, Respond& reply) {
   auto request = generate_args(args);
   if (!request) return reply(request.error());
 
-  // The worker carries JSON values, so the outcome's text crosses back inside a
-  // JSON string and leaves the table as written.
-  context.worker.spawn(
-      [request = std::move(request).value(), art_paths = context.state.art]() -> Result<Json, Failure> {
-        auto outcome = commands::art_generate(request, art_paths);
-        if (!outcome) return outcome.error();
-        return Json(std::move(outcome.value().text));
-      },
-      [reply](Result<Json, Failure> answer) {
-        if (answer.ok() && answer.value().is_string()) {
-          return reply(Answer(JsonText{std::move(answer.value().get_ref<std::string&>())}));
-        }
-        reply(std::move(answer));
-      });
+  spawn_text(context, [request = std::move(request).value(), art_paths = context.state.art] {
+    return commands::art_generate(request, art_paths);
+  }, reply);
 }
 
 void events_append(const Args& args, CommandContext& context, Respond& reply) {
@@ -109,7 +121,9 @@ void events_load_context(const Args& args, CommandContext& context, Respond& rep
   if (!work_id) return reply(work_id.error());
   auto ctx = args.text("context");
   if (!ctx) return reply(ctx.error());
-  reply(commands::events_load_context(context.state.store, work_id.value(), ctx.value()));
+  spawn_text(context, [store = &context.state.store, work_id = std::move(work_id).value(), ctx = std::move(ctx).value()] {
+    return commands::events_load_context(*store, work_id, ctx);
+  }, reply);
 }
 
 void app_version(const Args&, CommandContext& context, Respond& reply) {

@@ -8,23 +8,51 @@ std::string safe_dump(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+namespace {
+
+constexpr std::string_view kOkHead = R"({"ok":true,"value":)";
+constexpr std::string_view kTail = "}";
+constexpr std::string_view kUnwritten = R"({"ok":false,"error":"reply could not be written"})";
+
+}  // namespace
+
 std::string envelope(const Result<Answer, Failure>& answer) {
   try {
     if (!answer.ok()) return safe_dump(Json{{"ok", false}, {"error", answer.error().value}});
     if (const auto* text = std::get_if<JsonText>(&answer.value())) {
       // One allocation: a loaded record's text can run to megabytes.
-      constexpr std::string_view head = R"({"ok":true,"value":)";
       std::string reply;
-      reply.reserve(head.size() + text->text.size() + 1);
-      reply += head;
+      reply.reserve(kOkHead.size() + text->text.size() + kTail.size());
+      reply += kOkHead;
       reply += text->text;
-      reply += '}';
+      reply += kTail;
       return reply;
     }
     return safe_dump(Json{{"ok", true}, {"value", std::get<Json>(answer.value())}});
   } catch (...) {
     // Only allocation can fail here; still answer, so the page's call settles.
-    return R"({"ok":false,"error":"reply could not be written"})";
+    return std::string(kUnwritten);
+  }
+}
+
+std::string Envelope::joined() && {
+  if (head.empty() && tail.empty()) return std::move(body);
+  std::string whole;
+  whole.reserve(size());
+  whole += head;
+  whole += body;
+  whole += tail;
+  return whole;
+}
+
+Envelope envelope_of(Result<Answer, Failure>&& answer) {
+  if (answer.ok()) {
+    if (auto* text = std::get_if<JsonText>(&answer.value())) return Envelope(kOkHead, std::move(text->text), kTail);
+  }
+  try {
+    return Envelope(envelope(answer));
+  } catch (...) {
+    return Envelope(std::string(kUnwritten));
   }
 }
 

@@ -4,6 +4,7 @@
 #include "host/answer.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace morv {
 
@@ -12,5 +13,24 @@ std::string safe_dump(const Json& value);
 
 // JSON text in the answer goes into the envelope verbatim.
 std::string envelope(const Result<Answer, Failure>& answer);
+
+// An envelope kept in three pieces: a loaded record's text runs to hundreds of
+// megabytes, and wrapping it in one string would copy it on the main thread.
+// The page reads `head`, `body` and `tail` in turn as one text.
+struct Envelope {
+  explicit Envelope(std::string whole) : body(std::move(whole)) {}
+  Envelope(std::string_view before, std::string value, std::string_view after)
+      : head(before), body(std::move(value)), tail(after) {}
+
+  std::string_view head;  // static texts only
+  std::string body;
+  std::string_view tail;
+
+  std::size_t size() const { return head.size() + body.size() + tail.size(); }
+  std::string joined() &&;
+};
+
+// As `envelope`, with the answer's JSON text moved in, never copied.
+Envelope envelope_of(Result<Answer, Failure>&& answer);
 
 }  // namespace morv

@@ -8,14 +8,29 @@ namespace morv::window {
 
 namespace {
 
-void finish(WebKitURISchemeRequest* request, int status, const char* reason, std::string body,
-            std::string_view type) {
-  auto* moved = new std::string(std::move(body));
+struct Served {
+  const AppConfig& config;
+  AnswerTickets& answers;
+};
+
+// Owned by the stream from here on; never copied.
+void add_moved(GInputStream* stream, std::string text) {
+  auto* moved = new std::string(std::move(text));
   GBytes* bytes = g_bytes_new_with_free_func(moved->data(), moved->size(),
                                              [](gpointer p) { delete static_cast<std::string*>(p); }, moved);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
+  g_memory_input_stream_add_bytes(G_MEMORY_INPUT_STREAM(stream), bytes);
+  g_bytes_unref(bytes);
+}
+
+void add_static(GInputStream* stream, std::string_view text) {
+  GBytes* bytes = g_bytes_new_static(text.data(), text.size());
+  g_memory_input_stream_add_bytes(G_MEMORY_INPUT_STREAM(stream), bytes);
+  g_bytes_unref(bytes);
+}
+
+void finish(WebKitURISchemeRequest* request, int status, const char* reason, GInputStream* stream,
+            std::size_t size, std::string_view type) {
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(size));
   webkit_uri_scheme_response_set_status(response, static_cast<guint>(status), reason);
   webkit_uri_scheme_response_set_content_type(response, std::string(type).c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -24,15 +39,41 @@ void finish(WebKitURISchemeRequest* request, int status, const char* reason, std
   webkit_uri_scheme_response_set_http_headers(response, headers);
   webkit_uri_scheme_request_finish_with_response(request, response);
   g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
 }
 
-void respond(WebKitURISchemeRequest* request, const AppConfig& config) {
+void finish(WebKitURISchemeRequest* request, int status, const char* reason, std::string body,
+            std::string_view type) {
+  GInputStream* stream = g_memory_input_stream_new();
+  const std::size_t size = body.size();
+  add_moved(stream, std::move(body));
+  finish(request, status, reason, stream, size, type);
+  g_object_unref(stream);
+}
+
+// The envelope goes out in its pieces: WebKit reads the stream bit by bit
+// between frames, and the record's text is never joined into one copy.
+void finish_answer(WebKitURISchemeRequest* request, Envelope answer) {
+  GInputStream* stream = g_memory_input_stream_new();
+  const std::size_t size = answer.size();
+  add_static(stream, answer.head);
+  add_moved(stream, std::move(answer.body));
+  add_static(stream, answer.tail);
+  finish(request, 200, "OK", stream, size, "application/json; charset=utf-8");
+  g_object_unref(stream);
+}
+
+void respond(WebKitURISchemeRequest* request, Served& served) {
+  const AppConfig& config = served.config;
   std::string uri = webkit_uri_scheme_request_get_uri(request);
   const char* raw_path = webkit_uri_scheme_request_get_path(request);
   std::string key = raw_path && *raw_path ? raw_path : "/";
   if (key == "/") key = "/" + config.window.url;
+
+  if (key.starts_with(AnswerTickets::kPath)) {
+    auto answer = is_app_uri(uri, config.origin) ? served.answers.take(key) : std::nullopt;
+    if (answer) return finish_answer(request, std::move(*answer));
+    return finish(request, 404, "Not Found", "404 Not Found", "text/plain; charset=utf-8");
+  }
 
   const AssetEntry* entry = is_app_uri(uri, config.origin) ? find_asset(config.assets, key) : nullptr;
   if (!entry) {
@@ -49,7 +90,7 @@ void respond(WebKitURISchemeRequest* request, const AppConfig& config) {
 void serve(WebKitURISchemeRequest* request, gpointer data) {
   // Nothing may escape into the toolkit's loop, and the request must still end.
   try {
-    respond(request, *static_cast<const AppConfig*>(data));
+    respond(request, *static_cast<Served*>(data));
   } catch (...) {
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "asset could not be served");
     webkit_uri_scheme_request_finish_error(request, error);
@@ -59,9 +100,9 @@ void serve(WebKitURISchemeRequest* request, gpointer data) {
 
 }  // namespace
 
-void register_asset_scheme(WebKitWebContext* context, const AppConfig& config) {
-  webkit_web_context_register_uri_scheme(context, config.scheme.c_str(), serve,
-                                         const_cast<AppConfig*>(&config), nullptr);
+void register_asset_scheme(WebKitWebContext* context, const AppConfig& config, AnswerTickets& answers) {
+  webkit_web_context_register_uri_scheme(context, config.scheme.c_str(), serve, new Served{config, answers},
+                                         [](gpointer served) { delete static_cast<Served*>(served); });
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, config.scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, config.scheme.c_str());

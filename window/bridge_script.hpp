@@ -1,5 +1,6 @@
 #pragma once
-// The script injected at document start that defines window.__MORV_BRIDGE__.
+// The script injected at document start that defines window.__MORV_BRIDGE__
+// (window/bridge.js, compiled in).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -15,20 +15,18 @@ namespace morv::window {
 namespace {
 
 // Late answers go to the page in a call of its own that carries only texts
-// and numbers, made while the window still shows its view.
-constexpr const char* kDeliverLate = "window.__MORV_BRIDGE_ANSWER__(key, id, text);";
+// and numbers, made while the window still shows its view: the envelope, or
+// the path the page fetches a large one from.
+constexpr const char* kDeliverLate = "window.__MORV_BRIDGE_ANSWER__(key, id, text, url);";
 
-void deliver_late(WebKitWebView* view, const std::string& key, double id, std::string text) {
+void deliver_late(WebKitWebView* view, const std::string& key, double id, const std::string& text,
+                  const std::string& url) {
   GVariantBuilder args;
   g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
   g_variant_builder_add(&args, "{sv}", "key", g_variant_new_string(key.c_str()));
   g_variant_builder_add(&args, "{sv}", "id", g_variant_new_double(id));
-  // The envelope is valid UTF-8 already: handed over as it is, not checked and copied again.
-  auto* held = new std::string(std::move(text));
-  GBytes* bytes = g_bytes_new_with_free_func(held->c_str(), held->size() + 1,
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, held);
-  g_variant_builder_add(&args, "{sv}", "text", g_variant_new_from_bytes(G_VARIANT_TYPE_STRING, bytes, TRUE));
-  g_bytes_unref(bytes);
+  g_variant_builder_add(&args, "{sv}", "text", g_variant_new_string(text.c_str()));
+  g_variant_builder_add(&args, "{sv}", "url", g_variant_new_string(url.c_str()));
   webkit_web_view_call_async_javascript_function(view, kDeliverLate, -1, g_variant_builder_end(&args), nullptr,
                                                  nullptr, nullptr, nullptr, nullptr);
 }
@@ -86,6 +84,19 @@ struct HostWindow::Late {
   WebKitWebView* view = nullptr;
   std::string key;
   double next_id = 0;
+  AnswerTickets* answers = nullptr;
+
+  // A large envelope waits for the page's fetch: as a script-call argument it
+  // would be copied and converted on its way, on the main thread.
+  void deliver(double id, Envelope envelope) {
+    if (!view) return;
+    if (envelope.size() >= kLargeAnswer && answers) {
+      return deliver_late(view, key, id, "", answers->put(std::move(envelope)));
+    }
+    deliver_late(view, key, id, std::move(envelope).joined(), "");
+  }
+
+  static constexpr std::size_t kLargeAnswer = 64 * 1024;
 };
 
 namespace {
@@ -100,39 +111,38 @@ class Call {
  public:
   explicit Call(std::shared_ptr<HostWindow::Late> late) : late_(std::move(late)), id_(late_->next_id++) {}
   ~Call() {
-    if (!sent_) send(envelope(Failure::text(window_texts::kNoAnswer)));
+    if (!sent_) send(Envelope(envelope(Failure::text(window_texts::kNoAnswer))));
   }
   Call(const Call&) = delete;
   Call& operator=(const Call&) = delete;
 
-  void send(std::string text) {
+  void send(Envelope envelope) {
     if (sent_) return;
     sent_ = true;
     if (in_handler_) {
-      now_ = std::move(text);
-    } else if (late_->view) {
-      deliver_late(late_->view, late_->key, id_, std::move(text));
+      now_ = std::move(envelope);
+    } else {
+      late_->deliver(id_, std::move(envelope));
     }
   }
 
   // The handler's own reply, made before it returns. A large answer goes
-  // the late way even when ready: its text then reaches the page as bytes,
-  // not as a script string of the host that is serialized again on the way.
+  // the late way even when ready.
   JSCValue* reply_value(JSCContext* context) {
     in_handler_ = false;
-    if (now_ && now_->size() < kLargeAnswer) return jsc_value_new_string(context, now_->c_str());
-    if (now_ && late_->view) deliver_late(late_->view, late_->key, id_, std::move(*now_));
+    if (now_ && now_->size() < HostWindow::Late::kLargeAnswer) {
+      return jsc_value_new_string(context, std::move(*now_).joined().c_str());
+    }
+    if (now_) late_->deliver(id_, std::move(*now_));
     return jsc_value_new_number(context, id_);
   }
-
-  static constexpr std::size_t kLargeAnswer = 64 * 1024;
 
  private:
   std::shared_ptr<HostWindow::Late> late_;
   double id_;
   bool in_handler_ = true;
   bool sent_ = false;
-  std::optional<std::string> now_;
+  std::optional<Envelope> now_;
 };
 
 }  // namespace
@@ -164,10 +174,11 @@ HostWindow::~HostWindow() {
   close();
 }
 
-WebKitWebView* HostWindow::attach_view(const AppPlaces& places, Bridge& bridge) {
+WebKitWebView* HostWindow::attach_view(const AppPlaces& places, Bridge& bridge, AnswerTickets& answers) {
   bridge_ = &bridge;
   caller_key_ = new_caller_key();
   late_->key = caller_key_;
+  late_->answers = &answers;
   auto cache = std::string(g_get_user_cache_dir()) + "/" + config_.identity.identifier + "/webview";
   WebKitNetworkSession* session =
       webkit_network_session_new(places.web_data_dir.c_str(), cache.c_str());
@@ -238,7 +249,7 @@ gboolean HostWindow::on_message(WebKitUserContentManager*, JSCValue* value,
                                 WebKitScriptMessageReply* reply, gpointer data) {
   auto* self = static_cast<HostWindow*>(data);
   auto call = std::make_shared<Call>(self->late_);
-  auto send = [call](std::string text) { call->send(std::move(text)); };
+  auto send = [call](Envelope envelope) { call->send(std::move(envelope)); };
   try {
     // Only the app's own top document may call: the window must show the
     // app's origin, and the call must carry the key that only the script of
@@ -252,14 +263,14 @@ gboolean HostWindow::on_message(WebKitUserContentManager*, JSCValue* value,
     }
     auto key = strip_caller_key(message, self->caller_key_);
     if (!uri || !is_app_uri(uri, self->config_.origin)) {
-      send(envelope(Failure::text(refused_origin_text(uri ? uri : ""))));
+      send(Envelope(envelope(Failure::text(refused_origin_text(uri ? uri : "")))));
     } else if (!key) {
-      send(envelope(Failure::text(window_texts::kNotAppPage)));
+      send(Envelope(envelope(Failure::text(window_texts::kNotAppPage))));
     } else {
-      self->bridge_->handle(*key, send);
+      self->bridge_->handle(*key, std::function<void(Envelope)>(send));
     }
   } catch (...) {
-    send(envelope(Failure::text(window_texts::kCallFailed)));
+    send(Envelope(envelope(Failure::text(window_texts::kCallFailed))));
   }
   JSCValue* answer = call->reply_value(jsc_value_get_context(value));
   webkit_script_message_reply_return_value(reply, answer);

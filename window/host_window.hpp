@@ -1,6 +1,7 @@
 #pragma once
 // The one window: a GTK window holding the web view that shows the embedded
 // interface, with the bridge's message handler and the navigation guard.
+#include "host/answer_tickets.hpp"
 #include "host/bridge.hpp"
 #include "host/config.hpp"
 #include "host/places.hpp"
@@ -22,9 +23,10 @@ class HostWindow {
   HostWindow(const HostWindow&) = delete;
   HostWindow& operator=(const HostWindow&) = delete;
 
-  // Adds the web view (its website data kept under `places`) wired to `bridge`;
-  // `bridge` must outlive the window.
-  WebKitWebView* attach_view(const AppPlaces& places, Bridge& bridge);
+  // Adds the web view (its website data kept under `places`) wired to `bridge`,
+  // large answers handed to the page through `answers`; both must outlive the
+  // window.
+  WebKitWebView* attach_view(const AppPlaces& places, Bridge& bridge, AnswerTickets& answers);
   void load();
   void present();
   void close();

@@ -40,6 +40,7 @@ struct Host {
   AppConfig config;
   std::unique_ptr<HostState> state;
   GTaskWorker worker;
+  AnswerTickets answers;
   std::unique_ptr<Bridge> bridge;
   std::unique_ptr<HostWindow> window;
   int status = 0;
@@ -92,7 +93,7 @@ void start(Host& host, GtkApplication* app) {
   host.state = std::make_unique<HostState>(std::move(prepared.value().store), StorePath{places.store_path}, places.art,
                                            std::move(update));
   host.bridge = std::make_unique<Bridge>(host.config, *host.state, host.worker);
-  WebKitWebView* view = host.window->attach_view(places, *host.bridge);
+  WebKitWebView* view = host.window->attach_view(places, *host.bridge, host.answers);
   if (host.hooks.on_view) host.hooks.on_view(view, G_APPLICATION(app));
   host.window->on_close_request([&host] { end_application(host); });
   host.window->present();
@@ -185,7 +186,7 @@ int run(const Hooks& hooks) {
     return config.error().status;
   }
   Host host{.hooks = hooks, .config = std::move(config).value(), .state = nullptr,
-            .worker = {}, .bridge = nullptr, .window = nullptr, .status = 0, .restart_into = std::nullopt,
+            .worker = {}, .answers = {}, .bridge = nullptr, .window = nullptr, .status = 0, .restart_into = std::nullopt,
             .app = nullptr, .ending = false};
 
   if (!gtk_init_check()) {
@@ -194,7 +195,7 @@ int run(const Hooks& hooks) {
   }
   add_icons();
   gtk_window_set_default_icon_name(host.config.window.icon_name.c_str());
-  register_asset_scheme(webkit_web_context_get_default(), host.config);
+  register_asset_scheme(webkit_web_context_get_default(), host.config, host.answers);
 
   // One instance: a second launch presents this window and ends.
   GtkApplication* app = gtk_application_new(host.config.identity.identifier.c_str(), G_APPLICATION_DEFAULT_FLAGS);

@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <regex>
 #include <set>
+#include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace morv {
 namespace {
@@ -254,6 +257,43 @@ TEST_F(CommandTable, ArtCommandsRunOnTheWorker) {
   EXPECT_TRUE(available.value().is_boolean());
   call(state, worker, "morv_art_generate", {{"prompt", "p"}, {"mark", "m"}, {"refs", Json::array()}});
   EXPECT_EQ(worker.spawned, 2);
+}
+
+// Keeps every job until the test lets it run, as a pool still busy with it would.
+class HeldWorker final : public Worker {
+ public:
+  void spawn(std::function<Result<Json, Failure>()> job, Reply reply) override {
+    held.emplace_back(std::move(job), std::move(reply));
+  }
+  void run_held() {
+    auto jobs = std::move(held);
+    held.clear();
+    for (auto& [job, reply] : jobs) reply(job());
+  }
+  std::vector<std::pair<std::function<Result<Json, Failure>()>, Reply>> held;
+};
+
+// A large record takes seconds to read and write out; the window must answer
+// whatever else the page asks meanwhile.
+TEST_F(CommandTable, CallsAskedWhileALoadRunsAreAnsweredBeforeIt) {
+  ASSERT_TRUE(call(state, worker, "morv_events_append", {{"events", {event_json("e1")}}}).ok());
+  HeldWorker held;
+  std::vector<std::string> answered;
+  auto ask = [&](std::string_view name, const Json& args) {
+    dispatch(name, args, CommandContext{state, held, nullptr}, [&answered, name](Result<Answer, Failure> answer) {
+      answered.push_back(std::string(name) + (answer.ok() ? "" : " rejected"));
+    });
+  };
+  ask("morv_events_load", {{"workId", "w1"}});
+  ask("morv_events_load_context", {{"workId", "w1"}, {"context", "check"}});
+  ask("morv_store_path", Json::object());
+  ask("morv_events_append", {{"events", {event_json("e2")}}});
+  ask("morv_work_ids", Json::object());
+  EXPECT_EQ(answered, (std::vector<std::string>{"morv_store_path", "morv_events_append", "morv_work_ids"}));
+
+  held.run_held();
+  EXPECT_EQ(answered, (std::vector<std::string>{"morv_store_path", "morv_events_append", "morv_work_ids",
+                                                "morv_events_load", "morv_events_load_context"}));
 }
 
 // A worker whose job crashes: generate rejects with a text, availability says false.

@@ -105,6 +105,17 @@ describe('start', () => {
     assert.deepEqual(second.workIds, ['w-desktop']);
     assert.equal(second.lang, 'en');
   });
+  it('a large record comes whole through the app scheme; a guessed answer address is not served', async () => {
+    const large = await probe(join(session.root, 'large'), 'large_answer_run.js');
+    const pages = Array.from({ length: 600 }, (_, i) => i).join();
+    for (const load of large.loads) {
+      assert.equal(load.count, 600, JSON.stringify(load));
+      assert.ok(load.bytes > 64 * 1024, `${load.bytes} bytes go the direct way`);
+      assert.equal(load.pages, pages);
+      assert.equal(load.same, true);
+    }
+    assert.equal(large.guessed, 404);
+  });
 });
 
 describe('art', () => {

@@ -1,0 +1,72 @@
+// The page's end of the command bridge, injected into the app's top document at
+// document start, before any page script runs. It defines
+// window.__MORV_BRIDGE__.invoke(cmd, args) and the host's way back in,
+// window.__MORV_BRIDGE_ANSWER__ (host/BRIDGE.md).
+//
+// Every message it posts begins with the caller key, which no other frame ever
+// sees: any frame can reach the message handler, only this document can call.
+// A reply is the envelope text; a call answered later gets a number at once and
+// its envelope under that number through __MORV_BRIDGE_ANSWER__, which takes
+// only what carries the key. A large envelope comes as the address of a
+// one-time fetch from the app's own scheme instead. What the script uses is
+// taken before any page script runs, so the page cannot swap it for something
+// that reads the key.
+(() => {
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const handler = handlers && handlers.morv;
+  if (!handler) return;
+  const post = handler.postMessage.bind(handler);
+  const stringify = JSON.stringify;
+  const parse = JSON.parse;
+  const fetchAnswer = window.fetch.bind(window);
+  const bodyText = window.Response.prototype.text;
+  const key = '@CALLER_KEY@';
+  const waiting = new Map();
+  const early = new Map();
+  const later = (id) => new Promise((resolve) => {
+    if (early.has(id)) {
+      resolve(early.get(id));
+      early.delete(id);
+    } else {
+      waiting.set(id, resolve);
+    }
+  });
+  const envelopeAt = async (url) => {
+    const response = await fetchAnswer(url, { cache: 'no-store' });
+    if (!response.ok) throw new Error(`bridge answer ${url}: ${response.status}`);
+    return bodyText.call(response);
+  };
+  const invoke = async (cmd, args) => {
+    let text = await post(key + stringify({ cmd, args: args === undefined ? {} : args }));
+    if (typeof text === 'number') {
+      const late = await later(text);
+      text = late.url ? await envelopeAt(late.url) : late.text;
+    }
+    const answer = parse(text);
+    if (answer.ok) return answer.value;
+    throw answer.error;
+  };
+  const answerLater = (from, id, text, url) => {
+    if (from !== key) return;
+    const late = { text, url };
+    const resolve = waiting.get(id);
+    if (resolve) {
+      waiting.delete(id);
+      resolve(late);
+    } else {
+      early.set(id, late);
+    }
+  };
+  Object.defineProperty(window, '__MORV_BRIDGE_ANSWER__', {
+    value: answerLater,
+    writable: false,
+    configurable: false,
+    enumerable: false,
+  });
+  Object.defineProperty(window, '__MORV_BRIDGE__', {
+    value: Object.freeze({ invoke }),
+    writable: false,
+    configurable: false,
+    enumerable: false,
+  });
+})();
