@@ -2,6 +2,7 @@
 // come, the pointer and keys through xdotool, screenshots through ImageMagick.
 import { execFile, spawn } from 'node:child_process';
 import { join } from 'node:path';
+import { descendants } from '../../../testing/processes.mjs';
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -49,12 +50,28 @@ export function stopXvfb() {
   for (const xvfb of servers) if (xvfb.exitCode === null) xvfb.kill('SIGTERM');
 }
 
+// What runLive started and is still running.
+const programs = new Set();
+
+// Ends every program runLive started that still runs, with its helpers
+// (WebKit's processes, the agent): for a script's every way out.
+export function stopPrograms() {
+  for (const child of programs) {
+    for (const pid of [child.pid, ...descendants(child.pid)]) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch { /* ended meanwhile */ }
+    }
+  }
+}
+
 // Runs a program to its end with a time limit, handing each line of its
 // standard output to `onLine` as it arrives, with a way to answer it on the
 // program's standard input and the program itself; resolves with status and output.
 export function runLive(file, args, env, onLine, limitMs = 90000) {
   return new Promise((resolve) => {
     const child = spawn(file, args, { env, stdio: ['pipe', 'pipe', 'pipe'] });
+    programs.add(child);
     const answer = (text) => child.stdin.write(`${text}\n`);
     let stdout = '';
     let stderr = '';
@@ -69,6 +86,7 @@ export function runLive(file, args, env, onLine, limitMs = 90000) {
     child.stderr.on('data', (chunk) => (stderr += chunk));
     const timer = setTimeout(() => child.kill('SIGKILL'), limitMs);
     child.on('exit', (status, signal) => {
+      programs.delete(child);
       clearTimeout(timer);
       resolve({ status, signal, stdout, stderr });
     });
