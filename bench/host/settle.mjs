@@ -6,25 +6,27 @@ import { descendants } from '../../testing/processes.mjs';
 import { sleep } from '../../window/tests/desktop/live.mjs';
 
 const intervalMs = 250;
-// Quiet for a second: no process came or went, PSS moved by less than 1 MiB
+// Quiet for a second: no process came or went, RSS moved by less than 1 MiB
 // and the processes together used under a fifth of a core, in each interval.
+// RSS, not PSS: the PSS of shared libraries moves whenever other programs on
+// the machine map them or let them go.
 const quietIntervals = 4;
 const stillKiB = 1024;
 const idleShare = 0.2;
 
 function sample(pid) {
   const pids = [pid, ...descendants(pid)];
-  let pssKiB = 0;
+  let rssKiB = 0;
   let ticks = 0;
   for (const each of pids) {
     try {
-      pssKiB += Number(/^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${each}/smaps_rollup`, 'utf8'))?.[1] ?? 0);
+      rssKiB += Number(/^Rss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${each}/smaps_rollup`, 'utf8'))?.[1] ?? 0);
       const stat = readFileSync(`/proc/${each}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       ticks += Number(fields[11]) + Number(fields[12]);  // utime, stime
     } catch { /* ended meanwhile */ }
   }
-  return { pids, pssKiB, ticks };
+  return { pids, rssKiB, ticks };
 }
 
 // Resolves with the process tree of `pid` once it has settled, or at `capMs`:
@@ -37,7 +39,7 @@ export async function settled(pid, capMs = 20000) {
   while (Date.now() - started < capMs) {
     await sleep(intervalMs);
     const now = sample(pid);
-    const still = now.pids.length === last.pids.length && Math.abs(now.pssKiB - last.pssKiB) < stillKiB
+    const still = now.pids.length === last.pids.length && Math.abs(now.rssKiB - last.rssKiB) < stillKiB
       && now.ticks - last.ticks <= idleShare * ticksPerInterval;
     quiet = still ? quiet + 1 : 0;
     last = now;
