@@ -25,10 +25,10 @@ const rounds = Number(process.argv[3] ?? 7);
 const lingerMs = '60000';
 const kinds = ['studio', 'bare', 'page'];
 const frameKinds = ['studioFrames', 'pageFrames'];
-const scratch = mkdtempSync(join(tmpdir(), 'morv-bench-'));
-const pageFile = join(scratch, 'studio-page.html');
 const probe = probeProgram(build);
 const bare = bareWindowProgram(build);
+const scratch = mkdtempSync(join(tmpdir(), 'morv-bench-'));
+const pageFile = join(scratch, 'studio-page.html');
 const programs = {
   bare: [bare, [lingerMs]],
   page: [bare, [lingerMs, pageFile]],
@@ -96,15 +96,15 @@ async function measure(kind, display) {
   let pids = [];
   const run = await runLive(file, args, env, (line, _answer, child) => {
     if (!line.startsWith('PROBE ') || measured) return;
-    const probe = JSON.parse(line.slice(6));
+    const report = JSON.parse(line.slice(6));
     if (frames) {
-      measured = probe;
+      measured = report;
       pids = [child.pid, ...descendants(child.pid)];
       return;
     }
-    measured = { firstScriptMs: probe.start - startedAt, scriptsRanMs: probe.ready - startedAt,
-      composited: probe.composited };
-    if (probe.page && kind === 'studio') writeFileSync(pageFile, probe.page);
+    measured = { firstScriptMs: report.start - startedAt, scriptsRanMs: report.ready - startedAt,
+      composited: report.composited };
+    if (report.page && kind === 'studio') writeFileSync(pageFile, report.page);
     reading = settled(child.pid).then((tree) => {
       pids = tree.pids;
       measured.settledMs = tree.settledMs;
