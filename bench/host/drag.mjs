@@ -31,6 +31,7 @@ let server = null;
 process.on('exit', () => {
   stopPrograms();
   stopXvfb();
+  removeHome(scratch);
 });
 for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(130));
 

@@ -44,6 +44,7 @@ let bareExtra = {};
 process.on('exit', () => {
   stopPrograms();
   stopXvfb();
+  removeHome(scratch);
 });
 for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(130));
 
