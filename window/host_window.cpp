@@ -1,7 +1,9 @@
 #include "window/host_window.hpp"
 
+#include "host/compositing.hpp"
 #include "host/envelope.hpp"
 #include "window/bridge_script.hpp"
+#include "window/gl_renderer.hpp"
 #include "window/press_print.hpp"
 #include "window/context_menu.hpp"
 #include "window/texts.hpp"
@@ -9,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace morv::window {
 
@@ -75,6 +78,17 @@ void settle_answered(GObject* view, GAsyncResult* result, gpointer data) {
   }
   settling->end();
   settling->release();
+}
+
+// Before the page's first load, so that WebKit never starts compositing where
+// it would draw on the processor.
+void choose_compositing_for(WebKitWebView* view) {
+  const char* setting = g_getenv(kCompositingSetting);
+  const auto chosen = choose_compositing(setting ? std::optional<std::string_view>(setting) : std::nullopt, gl_renderer);
+  if (chosen == Compositing::off) {
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
 }
 
 }  // namespace
@@ -198,6 +212,7 @@ WebKitWebView* HostWindow::attach_view(const AppPlaces& places, Bridge& bridge, 
                                        "network-session", session, "user-content-manager", content_,
                                        nullptr));
   g_object_unref(session);
+  choose_compositing_for(view_);
   g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
   g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&late_->view));
   late_->view = view_;

@@ -4,65 +4,49 @@
 // helpers. The bare window is measured twice: on an empty page, and on the
 // studio's own page as it is shown (its markup and style sheets, no script).
 // Then the frame time of a repaint every frame of that page, in the studio and
-// in the bare window showing the same page.
+// in the bare window showing the same page. Memory is read once the programs
+// have settled, not at a fixed time after the load.
 // Usage: node bench/host/run.mjs [build dir] [rounds]
-import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { descendants } from '../../testing/processes.mjs';
+import { runLive, startXvfb, stopPrograms, stopXvfb } from '../../window/tests/desktop/live.mjs';
+import {
+  bareWindowProgram, buildDir, endHelpers, freshEnvironment, probeProgram, removeHome,
+} from './programs.mjs';
+import { settled } from './settle.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const build = resolve(process.argv[2] ?? join(here, '..', '..', 'build'));
+const build = buildDir(process.argv[2]);
 const rounds = Number(process.argv[3] ?? 7);
-const settleMs = 2000;
-const lingerMs = String(settleMs + 1500);
+// The programs stay until their memory is read; the bench then ends them.
+const lingerMs = '60000';
 const kinds = ['studio', 'bare', 'page'];
 const frameKinds = ['studioFrames', 'pageFrames'];
+const probe = probeProgram(build);
+const bare = bareWindowProgram(build);
 const scratch = mkdtempSync(join(tmpdir(), 'morv-bench-'));
 const pageFile = join(scratch, 'studio-page.html');
 const programs = {
-  bare: [join(build, 'bench/host/morv_bench_bare_window'), [lingerMs]],
-  page: [join(build, 'bench/host/morv_bench_bare_window'), [lingerMs, pageFile]],
-  studio: [join(build, 'window/tests/desktop/morv_desktop_probe'), [join(here, 'times.js'), lingerMs]],
-  pageFrames: [join(build, 'bench/host/morv_bench_bare_window'), ['0', pageFile, join(here, 'frames.js')]],
-  studioFrames: [join(build, 'window/tests/desktop/morv_desktop_probe'), [join(here, 'frames.js')]],
+  bare: [bare, [lingerMs]],
+  page: [bare, [lingerMs, pageFile]],
+  studio: [probe, [join(here, 'times.js'), lingerMs]],
+  pageFrames: [bare, ['0', pageFile, join(here, 'frames.js')]],
+  studioFrames: [probe, [join(here, 'frames.js')]],
 };
-
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+// The bare windows paint the way the studio chose to (see its README): set
+// once the studio has said whether its page is composited.
+let bareExtra = {};
 
 // Whatever happens, nothing this run started is left running.
-const started = new Set();
-function stopAll() {
-  for (const child of started) if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');
-}
-process.on('exit', stopAll);
+process.on('exit', () => {
+  stopPrograms();
+  stopXvfb();
+  removeHome(scratch);
+});
 for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => process.exit(130));
-
-function startXvfb() {
-  return new Promise((done, fail) => {
-    const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1000x24', '-nolisten', 'tcp', '-noreset'],
-      { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
-    started.add(xvfb);
-    let text = '';
-    xvfb.stdio[3].on('data', (chunk) => {
-      text += chunk;
-      if (text.includes('\n')) done(`:${text.trim()}`);
-    });
-    xvfb.on('exit', (code) => fail(new Error(`Xvfb ended with ${code}`)));
-    setTimeout(() => fail(new Error('Xvfb did not start')), 15000);
-  });
-}
-
-function alive(pid) {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-    return !/[ZX]/.test(stat[stat.lastIndexOf(')') + 2]);
-  } catch {
-    return false;
-  }
-}
 
 // PSS in KiB of one process: in all, and the parts that are anonymous memory
 // (heaps, JIT, painted layers) and font files.
@@ -102,69 +86,42 @@ function memory(pids) {
   return byProcess;
 }
 
-// Removes a folder WebKit's helpers may still be writing to as they end.
-function removeHome(home) {
-  try {
-    rmSync(home, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
-  } catch (error) {
-    console.error(`left ${home}: ${error.message}`);
-  }
-}
-
 async function measure(kind, display) {
   const [file, args] = programs[kind];
   const frames = frameKinds.includes(kind);
   const home = mkdtempSync(join(scratch, `${kind}-`));
-  const env = { ...process.env, DISPLAY: display, HOME: home, XDG_DATA_HOME: join(home, 'data'),
-    XDG_CACHE_HOME: join(home, 'cache'), XDG_CONFIG_HOME: join(home, 'config'), NO_AT_BRIDGE: '1' };
-  delete env.WAYLAND_DISPLAY;
-  delete env.DBUS_SESSION_BUS_ADDRESS;
+  const env = freshEnvironment(home, display, kind === 'studio' || kind === 'studioFrames' ? {} : bareExtra);
   const startedAt = Date.now();
-  const child = spawn(file, args, { env, stdio: ['ignore', 'pipe', 'ignore'] });
-  started.add(child);
+  let measured = null;
+  let reading = null;
   let pids = [];
-  const ended = new Promise((done) => child.on('exit', done));
-  const result = await new Promise((done, fail) => {
-    let out = '';
-    let measured = null;
-    const limit = setTimeout(() => child.kill('SIGKILL'), 60000);
-    child.stdout.on('data', (chunk) => {
-      out += chunk;
-      const line = out.split('\n').slice(0, -1).find((l) => l.startsWith('PROBE '));
-      if (!line || measured) return;
-      const probe = JSON.parse(line.slice(6));
-      if (frames) {
-        measured = probe;
-        return;
-      }
-      measured = { firstScriptMs: probe.start - startedAt, scriptsRanMs: probe.ready - startedAt };
-      if (probe.page && kind === 'studio') writeFileSync(pageFile, probe.page);
-      setTimeout(() => {
-        pids = [child.pid, ...descendants(child.pid)];
-        measured.byProcessMiB = memory(pids);
-        measured.pssMiB = Object.entries(measured.byProcessMiB)
-          .filter(([name]) => !name.startsWith('web: ')).reduce((sum, [, mib]) => sum + mib, 0);
-        measured.processes = pids.length;
-      }, settleMs);
-    });
-    child.on('exit', () => {
-      clearTimeout(limit);
-      if (frames ? measured?.frameMs : measured?.pssMiB) done(measured);
-      else fail(new Error(`${kind} gave no measurement: ${out}`));
-    });
-  }).finally(async () => {
-    await ended;
-    // The helpers end after the program; give them time, then make sure.
-    for (let i = 0; i < 100 && pids.some(alive); i += 1) await sleep(100);
-    for (const pid of pids.filter(alive)) {
-      try {
-        process.kill(pid, 'SIGKILL');
-      } catch { /* ended meanwhile */ }
+  const run = await runLive(file, args, env, (line, _answer, child) => {
+    if (!line.startsWith('PROBE ') || measured) return;
+    const report = JSON.parse(line.slice(6));
+    if (frames) {
+      measured = report;
+      pids = [child.pid, ...descendants(child.pid)];
+      return;
     }
-    started.delete(child);
-    removeHome(home);
-  });
-  return result;
+    measured = { firstScriptMs: report.start - startedAt, scriptsRanMs: report.ready - startedAt,
+      composited: report.composited };
+    if (report.page && kind === 'studio') writeFileSync(pageFile, report.page);
+    reading = settled(child.pid).then((tree) => {
+      pids = tree.pids;
+      measured.settledMs = tree.settledMs;
+      measured.byProcessMiB = memory(pids);
+      measured.pssMiB = Object.entries(measured.byProcessMiB)
+        .filter(([name]) => !name.startsWith('web: ')).reduce((sum, [, mib]) => sum + mib, 0);
+      measured.processes = pids.length;
+    }).finally(() => child.kill('SIGTERM'));
+  }, 120000);
+  await reading;
+  await endHelpers(pids);
+  removeHome(home);
+  if (!(frames ? measured?.frameMs : measured?.pssMiB)) {
+    throw new Error(`${kind} gave no measurement: ${run.stdout}${run.stderr.slice(-2000)}`);
+  }
+  return measured;
 }
 
 const median = (values) => {
@@ -179,7 +136,10 @@ try {
   const display = await startXvfb();
   // The studio goes first once, for the page the bare window then shows; after
   // that the order turns each round so no kind always runs on a warmer system.
-  await measure('studio', display);
+  const first = await measure('studio', display);
+  // WEBKIT_DISABLE_COMPOSITING_MODE is WebKit's own switch for what the
+  // studio's setting does.
+  if (first.composited === false) bareExtra = { WEBKIT_DISABLE_COMPOSITING_MODE: '1' };
   for (let i = 0; i < rounds; i += 1) {
     const order = kinds.map((_, k) => kinds[(i + k) % kinds.length]);
     for (const kind of order) samples[kind].push(await measure(kind, display));
@@ -196,7 +156,12 @@ try {
       .map((key) => [key, median(samples[kind].map((s) => s[key]))]));
   }
   const ratio = (key, floor) => summary.studio[key] / summary[floor][key];
-  console.log(`rounds: ${rounds}, turning order (median), memory read ${settleMs} ms after the page loaded`);
+  const reads = kinds.flatMap((kind) => samples[kind]);
+  const capped = reads.filter((s) => s.settledMs === null).length;
+  console.log(`rounds: ${rounds}, turning order (median); studio composited: ${first.composited ? 'yes' : 'no'}`
+    + `${first.composited ? '' : ' (so the bare windows are not either)'}`);
+  console.log(`memory read once settled: median ${median(reads.map((s) => s.settledMs ?? 20000))} ms after the page loaded`
+    + `${capped ? `; ${capped} of ${reads.length} reads never settled and were taken at the 20 s cap` : ''}`);
   console.log('                     bare window   same page     studio   ratio to bare   to same page   target');
   const row = (label, key, unit, target) => console.log(
     `${label.padEnd(20)} ${summary.bare[key].toFixed(0).padStart(8)} ${unit}  ${summary.page[key].toFixed(0).padStart(8)} ${unit}`
@@ -223,7 +188,8 @@ try {
 } catch (error) {
   console.error(error.stack ?? String(error));
 } finally {
-  stopAll();
+  stopPrograms();
+  stopXvfb();
   removeHome(scratch);
 }
 process.exit(status);

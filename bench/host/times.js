@@ -15,4 +15,6 @@ copy.querySelectorAll('script, link').forEach((element) => element.remove());
 const style = document.createElement('style');
 style.textContent = css;
 copy.querySelector('head').append(style);
-return { ...window.__probeTimes, page: `<!doctype html>${copy.outerHTML}` };
+// WebKit answers the 3D-transform query only while it composites the page.
+const composited = matchMedia('(-webkit-transform-3d)').matches;
+return { ...window.__probeTimes, composited, page: `<!doctype html>${copy.outerHTML}` };

@@ -10,6 +10,8 @@ import { tmpdir } from 'node:os';
 import { delimiter, join } from 'node:path';
 import { after, before } from 'node:test';
 
+import { descendants } from '../../../testing/processes.mjs';
+
 export { descendants, procStat, running, zombies } from '../../../testing/processes.mjs';
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -166,12 +168,28 @@ export function probeResult(result, what = 'the probe') {
   return JSON.parse(line.slice('PROBE '.length));
 }
 
+// What runLive started and is still running.
+const programs = new Set();
+
+// Ends every program runLive started that still runs, with its helpers
+// (WebKit's processes, the agent): for a script's every way out.
+export function stopPrograms() {
+  for (const child of programs) {
+    for (const pid of [child.pid, ...descendants(child.pid)]) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch { /* ended meanwhile */ }
+    }
+  }
+}
+
 // Runs a program to its end with a time limit, handing each line of its
 // standard output to `onLine` as it arrives, with a way to answer it on the
 // program's standard input and the program itself; resolves with status and output.
 export function runLive(file, args, env, onLine, limitMs = 90000) {
   return new Promise((resolve) => {
     const child = spawn(file, args, { env, stdio: ['pipe', 'pipe', 'pipe'] });
+    programs.add(child);
     const answer = (text) => child.stdin.write(`${text}\n`);
     let stdout = '';
     let stderr = '';
@@ -186,6 +204,7 @@ export function runLive(file, args, env, onLine, limitMs = 90000) {
     child.stderr.on('data', (chunk) => (stderr += chunk));
     const timer = setTimeout(() => child.kill('SIGKILL'), limitMs);
     child.on('exit', (status, signal) => {
+      programs.delete(child);
       clearTimeout(timer);
       resolve({ status, signal, stdout, stderr });
     });

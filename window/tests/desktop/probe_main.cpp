@@ -9,8 +9,10 @@
 // `window.webkit.messageHandlers.probe`: the message is printed as
 // "STEP <json>" and answered with the next line the test writes to standard
 // input. The message "reload" instead reloads the view as the toolkit would,
-// answered at once. Every right-click menu the window lets through is printed
-// as "MENU <stock actions>".
+// answered at once; "renders" is answered with the times (ms) at which the
+// toolkit drew the window since the last such message, as a JSON list (what
+// reached the display, however often the page's frames came). Every
+// right-click menu the window lets through is printed as "MENU <stock actions>".
 #include "window/run.hpp"
 
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,7 @@ struct Probe {
   WebKitScriptMessageReply* step = nullptr;
   JSCContext* step_context = nullptr;
   GIOChannel* input = nullptr;
+  std::vector<double> renders = {};
 };
 
 constexpr unsigned kTimeLimitSeconds = 90;
@@ -106,12 +110,30 @@ gboolean on_input(GIOChannel* channel, GIOCondition, gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
+// A surface is rendered only when part of it has to be drawn anew.
+gboolean on_render(GSignalInvocationHint*, guint, const GValue*, gpointer data) {
+  auto& probe = *static_cast<Probe*>(data);
+  if (probe.renders.size() < 100000) probe.renders.push_back(static_cast<double>(g_get_monotonic_time()) / 1000.0);
+  return TRUE;
+}
+
 gboolean on_step(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
   auto& probe = *static_cast<Probe*>(data);
   if (jsc_value_is_string(value)) {
     char* text = jsc_value_to_string(value);
     bool reload = std::string(text) == "reload";
+    bool renders = std::string(text) == "renders";
     g_free(text);
+    if (renders) {
+      std::string list = "[";
+      for (double at : probe.renders) list += (list.size() > 1 ? "," : "") + std::to_string(at);
+      list += "]";
+      probe.renders.clear();
+      JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), list.c_str());
+      webkit_script_message_reply_return_value(reply, answer);
+      g_object_unref(answer);
+      return TRUE;
+    }
     if (reload) {
       webkit_web_view_reload(probe.view);
       JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), "reloading");
@@ -185,6 +207,8 @@ int main(int argc, char** argv) {
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "probe", nullptr);
     g_signal_connect(view, "context-menu", G_CALLBACK(menu_shown), nullptr);
     g_signal_connect(view, "load-changed", G_CALLBACK(load_changed), &probe);
+    // A hook, not a handler: the window's own handler stops the emission.
+    g_signal_add_emission_hook(g_signal_lookup("render", GDK_TYPE_SURFACE), 0, on_render, &probe, nullptr);
     arm_time_limit(probe);
   };
   int status = morv::window::run(hooks);
