@@ -5,6 +5,7 @@
 
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace morv {
 
@@ -15,7 +16,17 @@ struct JsonText {
   bool operator==(const JsonText&) const = default;
 };
 
-// A command's answer: a JSON value, or JSON text that goes out as written.
-using Answer = std::variant<Json, JsonText>;
+// A JSON array text in pages of whole elements, each page itself an array
+// text: a loaded record of many megabytes reaches the page one page at a
+// time, so no single parse holds up its painting. Joined, the pages are the
+// one array, in order.
+struct JsonPages {
+  std::vector<std::string> pages;
+  bool operator==(const JsonPages&) const = default;
+};
+
+// A command's answer: a JSON value, or JSON text that goes out as written
+// (whole, or in pages).
+using Answer = std::variant<Json, JsonText, JsonPages>;
 
 }  // namespace morv

@@ -3,6 +3,7 @@
 #include "host/commands/art.hpp"
 #include "host/commands/events.hpp"
 #include "host/commands/updater.hpp"
+#include "host/answer_pages.hpp"
 #include "host/args.hpp"
 #include "host/texts.hpp"
 #include "text/fill.hpp"
@@ -19,20 +20,37 @@ namespace {
 
 using Run = void (*)(const Args& args, CommandContext& context, Respond& reply);
 
+enum class Paging { whole, large_lists };
+
 // Runs a body that answers JSON text on the worker. The worker carries JSON
 // values, so the text crosses back inside a JSON string and leaves the table
-// as written.
+// as written; a list longer than a page crosses as an array of its pages, cut
+// there too, so that the main thread never reads the text.
 template <class Body>
-void spawn_text(CommandContext& context, Body body, Respond& reply) {
+void spawn_text(CommandContext& context, Body body, Respond& reply, Paging paging = Paging::whole) {
   context.worker.spawn(
-      [body = std::move(body)]() -> Result<Json, Failure> {
+      [body = std::move(body), paging]() -> Result<Json, Failure> {
         auto text = body();
         if (!text) return text.error();
+        if (paging == Paging::large_lists && text.value().text.size() > kAnswerPageBytes) {
+          if (auto pages = array_pages(text.value().text)) {
+            text.value().text = std::string();
+            Json moved = Json::array();
+            for (auto& page : *pages) moved.push_back(Json(std::move(page)));
+            return moved;
+          }
+        }
         return Json(std::move(text.value().text));
       },
       [reply](Result<Json, Failure> answer) {
         if (answer.ok() && answer.value().is_string()) {
           return reply(Answer(JsonText{std::move(answer.value().get_ref<std::string&>())}));
+        }
+        if (answer.ok() && answer.value().is_array()) {
+          JsonPages paged;
+          paged.pages.reserve(answer.value().size());
+          for (auto& page : answer.value()) paged.pages.push_back(std::move(page.get_ref<std::string&>()));
+          return reply(Answer(std::move(paged)));
         }
         reply(std::move(answer));
       });
@@ -65,7 +83,7 @@ void events_load(const Args& args, CommandContext& context, Respond& reply) {
   // seconds: the window goes on painting and answering meanwhile.
   spawn_text(context, [store = &context.state.store, work_id = std::move(work_id).value()] {
     return commands::events_load(*store, work_id);
-  }, reply);
+  }, reply, Paging::large_lists);
 }
 
 Result<commands::GenerateArgs, Failure> generate_args(const Args& args) {
@@ -123,7 +141,7 @@ void events_load_context(const Args& args, CommandContext& context, Respond& rep
   if (!ctx) return reply(ctx.error());
   spawn_text(context, [store = &context.state.store, work_id = std::move(work_id).value(), ctx = std::move(ctx).value()] {
     return commands::events_load_context(*store, work_id, ctx);
-  }, reply);
+  }, reply, Paging::large_lists);
 }
 
 void app_version(const Args&, CommandContext& context, Respond& reply) {

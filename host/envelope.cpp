@@ -1,5 +1,7 @@
 #include "host/envelope.hpp"
 
+#include "host/answer_pages.hpp"
+
 #include <string_view>
 
 namespace morv {
@@ -28,6 +30,9 @@ std::string envelope(const Result<Answer, Failure>& answer) {
       reply += kTail;
       return reply;
     }
+    if (const auto* paged = std::get_if<JsonPages>(&answer.value())) {
+      return std::string(kOkHead) + joined_pages(paged->pages) + std::string(kTail);
+    }
     return safe_dump(Json{{"ok", true}, {"value", std::get<Json>(answer.value())}});
   } catch (...) {
     // Only allocation can fail here; still answer, so the page's call settles.
@@ -35,7 +40,14 @@ std::string envelope(const Result<Answer, Failure>& answer) {
   }
 }
 
+std::size_t Envelope::size() const {
+  std::size_t total = head.size() + body.size() + tail.size();
+  for (const auto& page : pages) total += page.size();
+  return total;
+}
+
 std::string Envelope::joined() && {
+  if (!pages.empty()) body = joined_pages(pages);
   if (head.empty() && tail.empty()) return std::move(body);
   std::string whole;
   whole.reserve(size());
@@ -48,6 +60,9 @@ std::string Envelope::joined() && {
 Envelope envelope_of(Result<Answer, Failure>&& answer) {
   if (answer.ok()) {
     if (auto* text = std::get_if<JsonText>(&answer.value())) return Envelope(kOkHead, std::move(text->text), kTail);
+    if (auto* paged = std::get_if<JsonPages>(&answer.value())) {
+      return Envelope(kOkHead, std::move(paged->pages), kTail);
+    }
   }
   try {
     return Envelope(envelope(answer));

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morv {
 
@@ -16,17 +17,22 @@ std::string envelope(const Result<Answer, Failure>& answer);
 
 // An envelope kept in three pieces: a loaded record's text runs to hundreds of
 // megabytes, and wrapping it in one string would copy it on the main thread.
-// The page reads `head`, `body` and `tail` in turn as one text.
+// The page reads `head`, `body` and `tail` in turn as one text. An answer in
+// pages (JsonPages) keeps them in `pages` instead, its body empty: the page
+// fetches each on its own.
 struct Envelope {
   explicit Envelope(std::string whole) : body(std::move(whole)) {}
   Envelope(std::string_view before, std::string value, std::string_view after)
       : head(before), body(std::move(value)), tail(after) {}
+  Envelope(std::string_view before, std::vector<std::string> value_pages, std::string_view after)
+      : head(before), tail(after), pages(std::move(value_pages)) {}
 
   std::string_view head;  // static texts only
   std::string body;
   std::string_view tail;
+  std::vector<std::string> pages;
 
-  std::size_t size() const { return head.size() + body.size() + tail.size(); }
+  std::size_t size() const;
   std::string joined() &&;
 };
 

@@ -8,7 +8,9 @@
 // A reply is the envelope text; a call answered later gets a number at once and
 // its envelope under that number through __MORV_BRIDGE_ANSWER__, which takes
 // only what carries the key. A large envelope comes as the address of a
-// one-time fetch from the app's own scheme instead. What the script uses is
+// one-time fetch from the app's own scheme instead, and a large list the
+// addresses of its pages, each parsed on its own with a turn of the event loop
+// between them, so the page paints while a record comes in. What the script uses is
 // taken before any page script runs, so the page cannot swap it for something
 // that reads the key.
 (() => {
@@ -20,6 +22,8 @@
   const parse = JSON.parse;
   const fetchAnswer = window.fetch.bind(window);
   const bodyText = window.Response.prototype.text;
+  const setTimer = window.setTimeout.bind(window);
+  const lines = Function.prototype.call.bind(String.prototype.split);
   const key = '@CALLER_KEY@';
   const waiting = new Map();
   const early = new Map();
@@ -36,19 +40,44 @@
     if (!response.ok) throw new Error(`bridge answer ${url}: ${response.status}`);
     return bodyText.call(response);
   };
+  // Settles with the text or the error, so a page asked for ahead of its turn
+  // never rejects unheard.
+  const pageAt = async (url) => {
+    try {
+      return { text: await envelopeAt(url) };
+    } catch (error) {
+      return { error };
+    }
+  };
+  const nextTurn = () => new Promise((resume) => { setTimer(resume, 0); });
+  // The next page travels while this one is parsed.
+  const listAt = async (urls) => {
+    const list = [];
+    let next = pageAt(urls[0]);
+    for (let i = 0; i < urls.length; i += 1) {
+      const page = await next;
+      if (page.error) throw new Error(`${page.error.message} (page ${i + 1} of ${urls.length})`);
+      if (i + 1 < urls.length) next = pageAt(urls[i + 1]);
+      const events = parse(page.text);
+      for (let j = 0; j < events.length; j += 1) list[list.length] = events[j];
+      await nextTurn();
+    }
+    return list;
+  };
   const invoke = async (cmd, args) => {
     let text = await post(key + stringify({ cmd, args: args === undefined ? {} : args }));
     if (typeof text === 'number') {
       const late = await later(text);
+      if (late.pages) return listAt(lines(late.pages, '\n'));
       text = late.url ? await envelopeAt(late.url) : late.text;
     }
     const answer = parse(text);
     if (answer.ok) return answer.value;
     throw answer.error;
   };
-  const answerLater = (from, id, text, url) => {
+  const answerLater = (from, id, text, url, pages) => {
     if (from !== key) return;
-    const late = { text, url };
+    const late = { text, url, pages };
     const resolve = waiting.get(id);
     if (resolve) {
       waiting.delete(id);

@@ -19,17 +19,19 @@ namespace {
 
 // Late answers go to the page in a call of its own that carries only texts
 // and numbers, made while the window still shows its view: the envelope, or
-// the path the page fetches a large one from.
-constexpr const char* kDeliverLate = "window.__MORV_BRIDGE_ANSWER__(key, id, text, url);";
+// the path the page fetches a large one from, or the paths of a large list's
+// pages, one a line.
+constexpr const char* kDeliverLate = "window.__MORV_BRIDGE_ANSWER__(key, id, text, url, pages);";
 
 void deliver_late(WebKitWebView* view, const std::string& key, double id, const std::string& text,
-                  const std::string& url) {
+                  const std::string& url, const std::string& pages = {}) {
   GVariantBuilder args;
   g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
   g_variant_builder_add(&args, "{sv}", "key", g_variant_new_string(key.c_str()));
   g_variant_builder_add(&args, "{sv}", "id", g_variant_new_double(id));
   g_variant_builder_add(&args, "{sv}", "text", g_variant_new_string(text.c_str()));
   g_variant_builder_add(&args, "{sv}", "url", g_variant_new_string(url.c_str()));
+  g_variant_builder_add(&args, "{sv}", "pages", g_variant_new_string(pages.c_str()));
   webkit_web_view_call_async_javascript_function(view, kDeliverLate, -1, g_variant_builder_end(&args), nullptr,
                                                  nullptr, nullptr, nullptr, nullptr);
 }
@@ -105,7 +107,14 @@ struct HostWindow::Late {
   void deliver(double id, Envelope envelope) {
     if (!view) return;
     if (envelope.size() >= kLargeAnswer && answers) {
-      return deliver_late(view, key, id, "", answers->put(std::move(envelope)));
+      if (envelope.pages.empty()) return deliver_late(view, key, id, "", answers->put(std::move(envelope)));
+      // Each page under a ticket of its own; the page asks for them in turn.
+      std::string paths;
+      for (auto& page : envelope.pages) {
+        if (!paths.empty()) paths += '\n';
+        paths += answers->put(Envelope(std::move(page)));
+      }
+      return deliver_late(view, key, id, "", "", paths);
     }
     deliver_late(view, key, id, std::move(envelope).joined(), "");
   }

@@ -2,6 +2,7 @@
 // Fixtures of the host tests: a temporary directory, events in their JSON form,
 // an inline worker and a one-call helper that captures the reply.
 #include "host/command_table.hpp"
+#include "host/answer_pages.hpp"
 #include "host/envelope.hpp"
 #include "host/state.hpp"
 #include "testing/temp_dir.hpp"
@@ -74,6 +75,7 @@ struct Call {
   // The value as the page parses it, whether it was answered as JSON or as text.
   Json value() const {
     if (const auto* text = std::get_if<JsonText>(&answer->value())) return Json::parse(text->text);
+    if (const auto* paged = std::get_if<JsonPages>(&answer->value())) return Json::parse(joined_pages(paged->pages));
     return std::get<Json>(answer->value());
   }
   const Json& error() const { return answer->error().value; }

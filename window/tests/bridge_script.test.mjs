@@ -8,12 +8,25 @@ import { test } from 'node:test';
 const KEY = '0123456789abcdef0123456789abcdef';
 const source = readFileSync(new URL('../bridge.js', import.meta.url), 'utf8');
 
+// The scheme's response as the script reads it, settled in microtasks only, so
+// that any turn of the event loop between pages is the script's own.
+class Served {
+  constructor(body, status = 200) {
+    this.body = body;
+    this.status = status;
+  }
+
+  get ok() { return this.status >= 200 && this.status < 300; }
+
+  async text() { return this.body; }
+}
+
 // A page with the script in it. `reply(message, page)` is the host: it answers
 // each post with an envelope text or a number; `bodies` are what the app's
-// scheme serves, each once.
-function page(reply, bodies = {}) {
+// scheme serves, each once: a text, or a function that is called as its
+// address is fetched and returns the text.
+function page(reply, bodies = {}, fetched = []) {
   const posted = [];
-  const fetched = [];
   const window = {
     webkit: { messageHandlers: { morv: { postMessage: async (message) => {
       posted.push(message);
@@ -21,20 +34,23 @@ function page(reply, bodies = {}) {
     } } } },
     fetch: async (url) => {
       fetched.push(url);
-      const body = bodies[url];
+      const served = bodies[url];
       delete bodies[url];
-      return body === undefined ? new Response('', { status: 404 }) : new Response(body);
+      const body = typeof served === 'function' ? served() : served;
+      return body === undefined ? new Served('', 404) : new Served(body);
     },
-    Response,
+    Response: Served,
+    setTimeout,
   };
   new Function('window', source.replace('@CALLER_KEY@', KEY))(window);
   return { bridge: window.__MORV_BRIDGE__, answer: window.__MORV_BRIDGE_ANSWER__, posted, fetched };
 }
 
-// Settled within a few turns of the event loop, or 'pending'.
-const outcome = (promise) => Promise.race([
+// Settled within a few turns of the event loop, or 'pending'. A call that
+// should settle gets longer: an answer in pages takes a timer turn per page.
+const outcome = (promise, ms = 20) => Promise.race([
   promise.then((value) => ({ value }), (error) => ({ error })),
-  new Promise((done) => setTimeout(() => done('pending'), 20)),
+  new Promise((done) => setTimeout(() => done('pending'), ms)),
 ]);
 
 test('every post carries the key, then the call', async () => {
@@ -104,6 +120,27 @@ const replies = [
     fetched: ['/__answer/t2'],
   },
   {
+    name: 'a list in pages comes back whole, in order, each page fetched once',
+    reply: (m, w) => { w.__MORV_BRIDGE_ANSWER__(KEY, 6, '', '', '/__answer/p1\n/__answer/p2\n/__answer/p3'); return 6; },
+    bodies: { '/__answer/p1': '[{"n":1},{"n":2}]', '/__answer/p2': '[{"why":"見開き"}]', '/__answer/p3': '[3]' },
+    settles: { value: [{ n: 1 }, { n: 2 }, { why: '見開き' }, 3] },
+    fetched: ['/__answer/p1', '/__answer/p2', '/__answer/p3'],
+  },
+  {
+    name: 'a list of one page',
+    reply: (m, w) => { w.__MORV_BRIDGE_ANSWER__(KEY, 6, '', '', '/__answer/p1'); return 6; },
+    bodies: { '/__answer/p1': '[{"n":1}]' },
+    settles: { value: [{ n: 1 }] },
+    fetched: ['/__answer/p1'],
+  },
+  {
+    name: 'pages with a wrong key are never fetched',
+    reply: (m, w) => { w.__MORV_BRIDGE_ANSWER__('nope', 6, '', '', '/__answer/p1\n/__answer/p2'); return 6; },
+    bodies: { '/__answer/p1': '[1]', '/__answer/p2': '[2]' },
+    settles: 'pending',
+    fetched: [],
+  },
+  {
     name: 'an address with a wrong key is never fetched',
     reply: (m, w) => { w.__MORV_BRIDGE_ANSWER__('nope', 5, '', '/__answer/t3'); return 5; },
     bodies: { '/__answer/t3': '{"ok":true,"value":1}' },
@@ -115,7 +152,8 @@ const replies = [
 for (const { name, reply, bodies, settles, fetched } of replies) {
   test(name, async () => {
     const p = page(reply, { ...bodies });
-    assert.deepEqual(await outcome(p.bridge.invoke('morv_events_load', { workId: 'w1' })), settles);
+    const settled = await outcome(p.bridge.invoke('morv_events_load', { workId: 'w1' }), settles === 'pending' ? 20 : 2000);
+    assert.deepEqual(settled, settles);
     if (fetched) assert.deepEqual(p.fetched, fetched);
   });
 }
@@ -124,6 +162,25 @@ test('an address already fetched fails the call instead of hanging', async () =>
   const p = page((m, w) => { w.__MORV_BRIDGE_ANSWER__(KEY, 1, '', '/__answer/gone'); return 1; });
   const settled = await outcome(p.bridge.invoke('morv_events_load', { workId: 'w1' }));
   assert.match(String(settled.error), /404/);
+});
+
+test('a page that is not served fails the call and names the page', async () => {
+  const p = page((m, w) => { w.__MORV_BRIDGE_ANSWER__(KEY, 1, '', '', '/__answer/p1\n/__answer/gone\n/__answer/p3'); return 1; },
+    { '/__answer/p1': '[1]', '/__answer/p3': '[3]' });
+  const settled = await outcome(p.bridge.invoke('morv_events_load', { workId: 'w1' }), 2000);
+  assert.match(String(settled.error), /\/__answer\/gone: 404 \(page 2 of 3\)/);
+});
+
+// The page paints only between tasks: a timer due once the first page is in
+// runs before the last page is even asked for, let alone parsed.
+test('the script yields to the event loop between pages', async () => {
+  const log = [];
+  const timerAtFirstPage = () => { setTimeout(() => log.push('timer'), 0); return '[1]'; };
+  const p = page((m, w) => { w.__MORV_BRIDGE_ANSWER__(KEY, 1, '', '', '/__answer/p1\n/__answer/p2\n/__answer/p3'); return 1; },
+    { '/__answer/p1': timerAtFirstPage, '/__answer/p2': '[2]', '/__answer/p3': '[3]' }, log);
+  assert.deepEqual(await p.bridge.invoke('morv_events_load', { workId: 'w1' }), [1, 2, 3]);
+  const timer = log.indexOf('timer');
+  assert.ok(timer >= 0 && timer < log.indexOf('/__answer/p3'), log.join());
 });
 
 test('calls answered out of order each get their own answer', async () => {
