@@ -1,6 +1,7 @@
 // The command table against a real store in a temporary directory.
 #include "host/command_table.hpp"
 
+#include "host/answer_pages.hpp"
 #include "host/places.hpp"
 #include "host/tests/support.hpp"
 #include "testing/files.hpp"
@@ -149,6 +150,33 @@ TEST_F(CommandTable, RepliesAreTheExactTextsThePageReceives) {
 
   auto again = call(state, worker, "morv_events_append", {{"events", {event_json("e9"), event_json("e1")}}});
   EXPECT_EQ(again.reply_text(), R"({"error":{"ids":["e1"],"kind":"duplicate"},"ok":false})");
+}
+
+// A record longer than a page crosses from the worker in pages, each a list of
+// whole events under the page size; joined, they are the record in order.
+// A short one stays one text.
+TEST_F(CommandTable, ALoadLongerThanAPageAnswersInPages) {
+  Json events = Json::array();
+  for (int i = 0; i < 300; ++i) {
+    Json event = event_json("e" + std::to_string(1000 + i));
+    event["payload"] = {{"pageNo", i}, {"why", std::string(3000, 'x') + "\",]}見開き"}};
+    events.push_back(event);
+  }
+  ASSERT_TRUE(call(state, worker, "morv_events_append", {{"events", events}}).ok());
+  ASSERT_TRUE(call(state, worker, "morv_events_append", {{"events", {event_json("s1", "w-short")}}}).ok());
+
+  for (const char* name : {"morv_events_load", "morv_events_load_context"}) {
+    auto loaded = call(state, worker, name, {{"workId", "w1"}, {"context", "check"}});
+    ASSERT_TRUE(loaded.ok()) << name;
+    const auto* paged = std::get_if<JsonPages>(&loaded.answer->value());
+    ASSERT_NE(paged, nullptr) << name;
+    EXPECT_GT(paged->pages.size(), 1u) << name;
+    for (const auto& page : paged->pages) EXPECT_LE(page.size(), kAnswerPageBytes) << name;
+    EXPECT_EQ(loaded.value(), events) << name;
+    EXPECT_EQ(Json::parse(loaded.reply_text()), (Json{{"ok", true}, {"value", events}})) << name;
+  }
+  auto short_load = call(state, worker, "morv_events_load", {{"workId", "w-short"}});
+  EXPECT_TRUE(std::holds_alternative<JsonText>(short_load.answer->value()));
 }
 
 TEST_F(CommandTable, ArtOutcomeIsRepliedWithItsKeysInOrder) {
