@@ -10,7 +10,7 @@
 namespace morv {
 
 // About this much text a page, so a page's parse stays within a frame or two.
-inline constexpr std::size_t kAnswerPageBytes = 512 * 1024;
+inline constexpr std::size_t kAnswerPageBytes = 256 * 1024;
 
 // The array's elements in order, in pages that are themselves array texts of
 // at most `page_bytes` (an element larger than that is a page of its own);

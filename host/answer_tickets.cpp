@@ -21,11 +21,28 @@ std::string new_ticket() {
 
 }  // namespace
 
-std::string AnswerTickets::put(Envelope answer, Clock::time_point now) {
+void AnswerTickets::drop_old(Clock::time_point now) {
   std::erase_if(waiting_, [now](const auto& entry) { return now - entry.second.since > kKeep; });
+}
+
+std::string AnswerTickets::hold(Envelope answer, Clock::time_point now) {
   std::string ticket = new_ticket();
   waiting_.insert_or_assign(ticket, Waiting{std::move(answer), now});
   return std::string(kPath) + ticket;
+}
+
+std::string AnswerTickets::put(Envelope answer, Clock::time_point now) {
+  drop_old(now);
+  return hold(std::move(answer), now);
+}
+
+// One look for old answers for the lot: a record's pages run to thousands.
+std::vector<std::string> AnswerTickets::put_each(std::vector<std::string> answers, Clock::time_point now) {
+  drop_old(now);
+  std::vector<std::string> paths;
+  paths.reserve(answers.size());
+  for (auto& answer : answers) paths.push_back(hold(Envelope(std::move(answer)), now));
+  return paths;
 }
 
 std::optional<Envelope> AnswerTickets::take(std::string_view path) {

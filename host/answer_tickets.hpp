@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morv {
 
@@ -24,12 +25,18 @@ class AnswerTickets {
 
   // The path the page fetches the answer from.
   std::string put(Envelope answer, Clock::time_point now = Clock::now());
+  // Answers that the page fetches in turn (a list's pages), each under a
+  // ticket of its own: their paths, in order.
+  std::vector<std::string> put_each(std::vector<std::string> answers, Clock::time_point now = Clock::now());
   // The answer waiting under a requested path, taken out; nothing for any
   // other path, or once it was taken.
   std::optional<Envelope> take(std::string_view path);
   std::size_t waiting() const { return waiting_.size(); }
 
  private:
+  void drop_old(Clock::time_point now);
+  std::string hold(Envelope answer, Clock::time_point now);
+
   struct Waiting {
     Envelope answer;
     Clock::time_point since;

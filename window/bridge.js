@@ -50,14 +50,18 @@
     }
   };
   const nextTurn = () => new Promise((resume) => { setTimer(resume, 0); });
-  // The next page travels while this one is parsed.
+  // A few pages travel while one is parsed: each fetch waits on the host's
+  // scheme, which hands its body over in small pieces.
+  const ahead = 4;
   const listAt = async (urls) => {
     const list = [];
-    let next = pageAt(urls[0]);
+    const asked = [];
+    for (let i = 0; i < urls.length && i < ahead; i += 1) asked[i] = pageAt(urls[i]);
     for (let i = 0; i < urls.length; i += 1) {
-      const page = await next;
+      const page = await asked[i];
+      asked[i] = undefined;
       if (page.error) throw new Error(`${page.error.message} (page ${i + 1} of ${urls.length})`);
-      if (i + 1 < urls.length) next = pageAt(urls[i + 1]);
+      if (i + ahead < urls.length) asked[i + ahead] = pageAt(urls[i + ahead]);
       const events = parse(page.text);
       for (let j = 0; j < events.length; j += 1) list[list.length] = events[j];
       await nextTurn();

@@ -109,12 +109,12 @@ struct HostWindow::Late {
     if (envelope.size() >= kLargeAnswer && answers) {
       if (envelope.pages.empty()) return deliver_late(view, key, id, "", answers->put(std::move(envelope)));
       // Each page under a ticket of its own; the page asks for them in turn.
-      std::string paths;
-      for (auto& page : envelope.pages) {
-        if (!paths.empty()) paths += '\n';
-        paths += answers->put(Envelope(std::move(page)));
+      std::string lines;
+      for (const auto& path : answers->put_each(std::move(envelope.pages))) {
+        if (!lines.empty()) lines += '\n';
+        lines += path;
       }
-      return deliver_late(view, key, id, "", "", paths);
+      return deliver_late(view, key, id, "", "", lines);
     }
     deliver_late(view, key, id, std::move(envelope).joined(), "");
   }

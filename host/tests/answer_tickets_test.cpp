@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,24 @@ TEST(AnswerTickets, AnAnswerNeverFetchedIsDroppedOnceItIsOld) {
   EXPECT_EQ(tickets.waiting(), 2u);
   EXPECT_EQ(text_of(tickets.take(old)), "(none)");
   EXPECT_EQ(text_of(tickets.take(kept)), "kept");
+}
+
+// A list's pages: each under its own ticket, handed out once, in any order;
+// old answers go at the same time, and the pages age like any answer.
+TEST(AnswerTickets, PagesAreEachHandedOutOnceUnderTicketsOfTheirOwn) {
+  AnswerTickets tickets;
+  const auto start = AnswerTickets::Clock::now();
+  const auto old = tickets.put(Envelope(std::string("old")), start);
+  const auto paths = tickets.put_each({"[1]", "[2]", "[3]"}, start + AnswerTickets::kKeep + std::chrono::seconds(1));
+  ASSERT_EQ(paths.size(), 3u);
+  EXPECT_EQ(std::set<std::string>(paths.begin(), paths.end()).size(), 3u);
+  EXPECT_EQ(text_of(tickets.take(old)), "(none)");
+  EXPECT_EQ(text_of(tickets.take(paths[2])), "[3]");
+  EXPECT_EQ(text_of(tickets.take(paths[0])), "[1]");
+  EXPECT_EQ(text_of(tickets.take(paths[0])), "(none)");
+  tickets.put(Envelope(std::string("later")), start + 3 * AnswerTickets::kKeep);
+  EXPECT_EQ(text_of(tickets.take(paths[1])), "(none)");
+  EXPECT_EQ(tickets.put_each({}), std::vector<std::string>{});
 }
 
 }  // namespace

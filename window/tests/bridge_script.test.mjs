@@ -24,8 +24,9 @@ class Served {
 // A page with the script in it. `reply(message, page)` is the host: it answers
 // each post with an envelope text or a number; `bodies` are what the app's
 // scheme serves, each once: a text, or a function that is called as its
-// address is fetched and returns the text.
-function page(reply, bodies = {}, fetched = []) {
+// address is fetched and returns the text. `log` takes each address as it is
+// fetched and each text as the script parses it.
+function page(reply, bodies = {}, log = []) {
   const posted = [];
   const window = {
     webkit: { messageHandlers: { morv: { postMessage: async (message) => {
@@ -33,7 +34,7 @@ function page(reply, bodies = {}, fetched = []) {
       return reply(message, window);
     } } } },
     fetch: async (url) => {
-      fetched.push(url);
+      log.push(url);
       const served = bodies[url];
       delete bodies[url];
       const body = typeof served === 'function' ? served() : served;
@@ -42,8 +43,10 @@ function page(reply, bodies = {}, fetched = []) {
     Response: Served,
     setTimeout,
   };
-  new Function('window', source.replace('@CALLER_KEY@', KEY))(window);
-  return { bridge: window.__MORV_BRIDGE__, answer: window.__MORV_BRIDGE_ANSWER__, posted, fetched };
+  const json = { stringify: JSON.stringify, parse: (text) => { log.push(`parse ${text}`); return JSON.parse(text); } };
+  new Function('window', 'JSON', source.replace('@CALLER_KEY@', KEY))(window, json);
+  return { bridge: window.__MORV_BRIDGE__, answer: window.__MORV_BRIDGE_ANSWER__, posted,
+    get fetched() { return log.filter((entry) => !entry.startsWith('parse ')); } };
 }
 
 // Settled within a few turns of the event loop, or 'pending'. A call that
@@ -172,7 +175,7 @@ test('a page that is not served fails the call and names the page', async () => 
 });
 
 // The page paints only between tasks: a timer due once the first page is in
-// runs before the last page is even asked for, let alone parsed.
+// runs before the last page is parsed.
 test('the script yields to the event loop between pages', async () => {
   const log = [];
   const timerAtFirstPage = () => { setTimeout(() => log.push('timer'), 0); return '[1]'; };
@@ -180,7 +183,7 @@ test('the script yields to the event loop between pages', async () => {
     { '/__answer/p1': timerAtFirstPage, '/__answer/p2': '[2]', '/__answer/p3': '[3]' }, log);
   assert.deepEqual(await p.bridge.invoke('morv_events_load', { workId: 'w1' }), [1, 2, 3]);
   const timer = log.indexOf('timer');
-  assert.ok(timer >= 0 && timer < log.indexOf('/__answer/p3'), log.join());
+  assert.ok(timer >= 0 && timer < log.indexOf('parse [3]'), log.join());
 });
 
 test('calls answered out of order each get their own answer', async () => {

@@ -114,11 +114,11 @@ describe('start', () => {
       assert.equal(load.pages, pages);
       assert.equal(load.same, true);
     }
-    // Over several of the host's pages of 512 KiB: every event once, in order.
+    // Over several of the host's pages of 256 KiB: every event once, in order.
     const many = Array.from({ length: 1200 }, (_, i) => i).join();
     for (const load of large.paged) {
       assert.equal(load.count, 1200, JSON.stringify(load));
-      assert.ok(load.bytes > 4 * 512 * 1024, `${load.bytes} bytes fit in a few pages`);
+      assert.ok(load.bytes > 8 * 256 * 1024, `${load.bytes} bytes fit in a few pages`);
       assert.equal(load.pages, many);
       assert.equal(load.same, true);
     }
