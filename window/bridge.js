@@ -52,7 +52,7 @@
   const nextTurn = () => new Promise((resume) => { setTimer(resume, 0); });
   // A few pages travel while one is parsed: each fetch waits on the host's
   // scheme, which hands its body over in small pieces.
-  const ahead = 4;
+  const ahead = 2;
   const listAt = async (urls) => {
     const list = [];
     const asked = [];
