@@ -19,6 +19,24 @@ export function procStat(pid) {
   }
 }
 
+// The processor time, user and system, in clock ticks (fields 14 and 15) in
+// the text of a stat file; null for a text of another shape.
+export function parseCpuTicks(text) {
+  const end = text.lastIndexOf(')');
+  const fields = end < 0 ? [] : text.slice(end + 2).split(' ');
+  return fields.length > 12 && /^\d+$/.test(fields[11]) && /^\d+$/.test(fields[12])
+    ? Number(fields[11]) + Number(fields[12]) : null;
+}
+
+// The processor time `pid` has used so far, in clock ticks, or null once it is gone.
+export function cpuTicks(pid) {
+  try {
+    return parseCpuTicks(readFileSync(`/proc/${pid}/stat`, 'utf8'));
+  } catch {
+    return null;
+  }
+}
+
 // True while `pid` runs: not gone, and not ended while its parent has yet to reap it.
 export function running(pid) {
   const stat = procStat(pid);

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { test } from 'node:test';
-import { parseProcStat, procStat, running } from './processes.mjs';
+import { cpuTicks, parseCpuTicks, parseProcStat, procStat, running } from './processes.mjs';
 
 const REST = ' 1234 1234 0 -1 4194560 ...\n';
 
@@ -30,4 +30,16 @@ test('this process runs under its parent; a reaped child is gone', () => {
   const pid = Number(child.stdout.trim());
   assert.equal(procStat(pid), null);
   assert.equal(running(pid), false);
+});
+
+test('a stat line gives the processor time as user plus system ticks, after the name\'s last ")"', () => {
+  const times = ' 0 0 0 0 0 0 0 0 0 0 7 5 0 0 20 0 1';
+  for (const [text, expected] of [
+    [`1234 (bash) S${times}\n`, 12],
+    [`77 (a) b) R${times}`, 12],
+    ['1 (x) S 1 1 1', null],
+    [`1 x S${times}`, null],
+    ['1 (x) S 0 0 0 0 0 0 0 0 0 0 x 5 0', null],
+  ]) assert.equal(parseCpuTicks(text), expected, text);
+  assert.equal(Number.isInteger(cpuTicks(process.pid)), true);
 });

@@ -3,6 +3,7 @@
 import { existsSync, readFileSync, rmSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { running } from '../../testing/processes.mjs';
 import { sleep } from '../../window/tests/desktop/live.mjs';
 
 const top = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -45,20 +46,11 @@ export function freshEnvironment(home, display, extra = {}) {
   return env;
 }
 
-function alive(pid) {
-  try {
-    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-    return !/[ZX]/.test(stat[stat.lastIndexOf(')') + 2]);
-  } catch {
-    return false;
-  }
-}
-
 // WebKit's helpers end after the program that started them: they get 10 s,
 // then are ended.
 export async function endHelpers(pids) {
-  for (let i = 0; i < 100 && pids.some(alive); i += 1) await sleep(100);
-  for (const pid of pids.filter(alive)) {
+  for (let i = 0; i < 100 && pids.some(running); i += 1) await sleep(100);
+  for (const pid of pids.filter(running)) {
     try {
       process.kill(pid, 'SIGKILL');
     } catch { /* ended meanwhile */ }

@@ -2,7 +2,7 @@
 // out or painting the page after its load grows from one moment to the next,
 // so a read at a fixed time after the load measures how busy the machine is.
 import { readFileSync } from 'node:fs';
-import { descendants } from '../../testing/processes.mjs';
+import { cpuTicks, descendants } from '../../testing/processes.mjs';
 import { sleep } from '../../window/tests/desktop/live.mjs';
 
 const intervalMs = 250;
@@ -21,9 +21,7 @@ function sample(pid) {
   for (const each of pids) {
     try {
       rssKiB += Number(/^Rss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${each}/smaps_rollup`, 'utf8'))?.[1] ?? 0);
-      const stat = readFileSync(`/proc/${each}/stat`, 'utf8');
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      ticks += Number(fields[11]) + Number(fields[12]);  // utime, stime
+      ticks += cpuTicks(each) ?? 0;
     } catch { /* ended meanwhile */ }
   }
   return { pids, rssKiB, ticks };
