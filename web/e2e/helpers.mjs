@@ -17,3 +17,29 @@ export async function open(page, base, query = '') {
   await page.goto(base + query);
   await page.locator('.work-header-title').waitFor();
 }
+
+/**
+ * The colours of a screen region that differ from `background` ([r, g, b]),
+ * read back from a screenshot, as "x,y" of the first few.
+ */
+export async function paintedIn(page, clip, background) {
+  const png = (await page.screenshot({ clip })).toString('base64');
+  return page.evaluate(async ({ png, background }) => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${png}`;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const g = canvas.getContext('2d');
+    g.drawImage(image, 0, 0);
+    const { data } = g.getImageData(0, 0, image.width, image.height);
+    const found = [];
+    for (let i = 0; i < data.length && found.length < 5; i += 4) {
+      if (Math.max(...background.map((c, k) => Math.abs(c - data[i + k]))) > 8) {
+        found.push(`${(i / 4) % image.width},${Math.floor(i / 4 / image.width)}`);
+      }
+    }
+    return found;
+  }, { png, background });
+}

@@ -1,7 +1,7 @@
 // What a press shows and where it is drawn: the page button of the page plan,
 // Escape in a field, the reader's cut and footer, the panel card's keys and the
 // press sheets at every window size.
-import { expectText, open } from './helpers.mjs';
+import { expectText, open, paintedIn } from './helpers.mjs';
 
 const SIZES = [[900, 600], [1000, 700], [1320, 860]];
 
@@ -16,31 +16,6 @@ async function switchTo(page, lang) {
   await expectText(page, '.langswitch .on', new RegExp(lang));
 }
 
-/**
- * The colours of a screen region that differ from `background` ([r, g, b]),
- * read back from a screenshot, as "x,y" of the first few.
- */
-async function paintedIn(page, clip, background) {
-  const png = (await page.screenshot({ clip })).toString('base64');
-  return page.evaluate(async ({ png, background }) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${png}`;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const g = canvas.getContext('2d');
-    g.drawImage(image, 0, 0);
-    const { data } = g.getImageData(0, 0, image.width, image.height);
-    const found = [];
-    for (let i = 0; i < data.length && found.length < 5; i += 4) {
-      if (Math.max(...background.map((c, k) => Math.abs(c - data[i + k]))) > 8) {
-        found.push(`${(i / 4) % image.width},${Math.floor(i / 4 / image.width)}`);
-      }
-    }
-    return found;
-  }, { png, background });
-}
 
 export const paneFitTests = [
   {

@@ -1,6 +1,6 @@
 // The full-screen reader as the keyboard and the eye meet it: the studio
 // behind it out of reach, and the press sheet drawn whole with its number.
-import { expectText, open } from './helpers.mjs';
+import { expectText, open, paintedIn } from './helpers.mjs';
 
 /** Where the focus is: the reader's control, or what else holds it. */
 const focused = (page) =>
@@ -10,28 +10,6 @@ const focused = (page) =>
     return { inReader: !!el?.closest('.reader'), name };
   });
 
-/** The colours in `clip` of the screen that differ from `colour` ([r, g, b]), as "x,y" of the first few. */
-async function otherThan(page, clip, colour) {
-  const png = (await page.screenshot({ clip })).toString('base64');
-  return page.evaluate(async ({ png, colour }) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${png}`;
-    await image.decode();
-    const canvas = document.createElement('canvas');
-    canvas.width = image.width;
-    canvas.height = image.height;
-    const g = canvas.getContext('2d');
-    g.drawImage(image, 0, 0);
-    const { data } = g.getImageData(0, 0, image.width, image.height);
-    const found = [];
-    for (let i = 0; i < data.length && found.length < 5; i += 4) {
-      if (Math.max(...colour.map((c, k) => Math.abs(c - data[i + k]))) > 8) {
-        found.push(`${(i / 4) % image.width},${Math.floor(i / 4 / image.width)}`);
-      }
-    }
-    return found;
-  }, { png, colour });
-}
 
 /** An element's computed colour as the screen shows it, [r, g, b]. */
 const shownColour = (locator, property) =>
@@ -94,7 +72,7 @@ export const readerTests = [
         const tier = await stage.locator('.pwrap[data-panel="p1-3"]').boundingBox();
         const band = { x: trim.x + trim.width + 1, y: tier.y, width: bleed - 2, height: tier.height };
         const paper = await shownColour(sheet, 'backgroundColor');
-        const bare = await otherThan(page, band, paper);
+        const bare = await paintedIn(page, band, paper);
         if (bare.length) throw new Error(`${theme}: the bleed band is not paper at ${bare.join(' ')}`);
         const no = stage.locator('.no', { hasText: 'P.1' });
         const caption = await no.boundingBox();
