@@ -1,8 +1,7 @@
 #pragma once
-// Cuts a JSON array text into pages of whole elements (host/BRIDGE.md): the
-// page parses each on its own and paints in between.
+// A JSON array written in pages of whole elements (host/BRIDGE.md): the page
+// parses each on its own and paints in between.
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,12 +11,25 @@ namespace morv {
 // About this much text a page, so a page's parse stays within a frame or two.
 inline constexpr std::size_t kAnswerPageBytes = 256 * 1024;
 
-// The array's elements in order, in pages that are themselves array texts of
-// at most `page_bytes` (an element larger than that is a page of its own);
-// none for an empty array, nothing for a text that is not an array. The text
-// is the store's own JSON, so it is read as valid.
-std::optional<std::vector<std::string>> array_pages(std::string_view array_text,
-                                                     std::size_t page_bytes = kAnswerPageBytes);
+// Takes the array's elements in order, as JSON texts, into pages that are
+// themselves array texts of at most `page_bytes` (an element larger than that
+// is a page of its own); an empty array has none. The array is never held
+// whole: at a million events its text alone is half a gigabyte, and freeing
+// one block that size stalls every thread of the process while it goes.
+class PageWriter {
+ public:
+  explicit PageWriter(std::size_t page_bytes = kAnswerPageBytes) : page_bytes_(page_bytes) {}
+
+  void add(std::string_view element);
+  std::vector<std::string> finish() &&;
+
+ private:
+  void close();
+
+  std::size_t page_bytes_;
+  std::vector<std::string> pages_;
+  std::string page_;
+};
 
 // The pages as one array text again.
 std::string joined_pages(const std::vector<std::string>& pages);

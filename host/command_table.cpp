@@ -3,7 +3,6 @@
 #include "host/commands/art.hpp"
 #include "host/commands/events.hpp"
 #include "host/commands/updater.hpp"
-#include "host/answer_pages.hpp"
 #include "host/args.hpp"
 #include "host/texts.hpp"
 #include "text/fill.hpp"
@@ -13,6 +12,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace morv {
 
@@ -20,27 +20,25 @@ namespace {
 
 using Run = void (*)(const Args& args, CommandContext& context, Respond& reply);
 
-enum class Paging { whole, large_lists };
-
-// Runs a body that answers JSON text on the worker. The worker carries JSON
-// values, so the text crosses back inside a JSON string and leaves the table
-// as written; a list longer than a page crosses as an array of its pages, cut
-// there too, so that the main thread never reads the text.
+// Runs a body that answers JSON text, whole or in pages, on the worker. The
+// worker carries JSON values: the text crosses back inside a JSON string and
+// the pages as an array of strings, and both leave the table as written, so
+// the main thread never reads them. A list of one page goes out as its text.
 template <class Body>
-void spawn_text(CommandContext& context, Body body, Respond& reply, Paging paging = Paging::whole) {
+void spawn_text(CommandContext& context, Body body, Respond& reply) {
   context.worker.spawn(
-      [body = std::move(body), paging]() -> Result<Json, Failure> {
+      [body = std::move(body)]() -> Result<Json, Failure> {
         auto text = body();
         if (!text) return text.error();
-        if (paging == Paging::large_lists && text.value().text.size() > kAnswerPageBytes) {
-          if (auto pages = array_pages(text.value().text)) {
-            text.value().text = std::string();
-            Json moved = Json::array();
-            for (auto& page : *pages) moved.push_back(Json(std::move(page)));
-            return moved;
-          }
+        if constexpr (std::is_same_v<std::decay_t<decltype(text.value())>, JsonPages>) {
+          auto& pages = text.value().pages;
+          if (pages.size() <= 1) return Json(pages.empty() ? std::string("[]") : std::move(pages.front()));
+          Json moved = Json::array();
+          for (auto& page : pages) moved.push_back(Json(std::move(page)));
+          return moved;
+        } else {
+          return Json(std::move(text.value().text));
         }
-        return Json(std::move(text.value().text));
       },
       [reply](Result<Json, Failure> answer) {
         if (answer.ok() && answer.value().is_string()) {
@@ -83,7 +81,7 @@ void events_load(const Args& args, CommandContext& context, Respond& reply) {
   // seconds: the window goes on painting and answering meanwhile.
   spawn_text(context, [store = &context.state.store, work_id = std::move(work_id).value()] {
     return commands::events_load(*store, work_id);
-  }, reply, Paging::large_lists);
+  }, reply);
 }
 
 Result<commands::GenerateArgs, Failure> generate_args(const Args& args) {
@@ -141,7 +139,7 @@ void events_load_context(const Args& args, CommandContext& context, Respond& rep
   if (!ctx) return reply(ctx.error());
   spawn_text(context, [store = &context.state.store, work_id = std::move(work_id).value(), ctx = std::move(ctx).value()] {
     return commands::events_load_context(*store, work_id, ctx);
-  }, reply, Paging::large_lists);
+  }, reply);
 }
 
 void app_version(const Args&, CommandContext& context, Respond& reply) {

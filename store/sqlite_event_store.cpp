@@ -109,19 +109,33 @@ struct SqliteEventStore::State {
         if (!counted) return failed(counted.error());
         rows.reserve(counted.value());
       }
-      auto statement = sqlite::Statement::prepare(db, sql);
-      if (!statement) return failed(statement.error());
-      sqlite::Statement& query = statement.value();
-      if (auto bound = bind(query); !bound) return failed(bound.error());
-      while (true) {
-        auto row = query.step();
-        if (!row) return failed(row.error());
-        if (!row.value()) return rows;
-        auto item = map(query);
-        if (!item) return StoreError::failed(std::move(item).error().message);
-        rows.push_back(std::move(item).value());
-      }
+      auto done = each(sql, bind, map, [&](T&& row) { rows.push_back(std::move(row)); });
+      if (!done) return std::move(done).error();
+      return rows;
     });
+  }
+
+  // Hands every mapped row to `take` in turn, holding the lock throughout.
+  template <class Bind, class Map, class Take>
+  StoreResult<void> select_each(const std::string& sql, Bind&& bind, Map&& map, Take&& take) {
+    return locked([&]() -> StoreResult<void> { return each(sql, bind, map, take); });
+  }
+
+  // The first row that cannot be read ends it, after `take` had the ones before.
+  template <class Bind, class Map, class Take>
+  StoreResult<void> each(const std::string& sql, Bind& bind, Map& map, Take&& take) {
+    auto statement = sqlite::Statement::prepare(db, sql);
+    if (!statement) return failed(statement.error());
+    sqlite::Statement& query = statement.value();
+    if (auto bound = bind(query); !bound) return failed(bound.error());
+    while (true) {
+      auto row = query.step();
+      if (!row) return failed(row.error());
+      if (!row.value()) return {};
+      auto item = map(query);
+      if (!item) return StoreError::failed(std::move(item).error().message);
+      take(std::move(item).value());
+    }
   }
 
   template <class Bind>
@@ -192,23 +206,45 @@ StoreResult<void> SqliteEventStore::append(const std::vector<EventRecord>& batch
   });
 }
 
+namespace {
+
+constexpr const char* kByWork = " WHERE work_id = ?1 ORDER BY at, rowid";
+constexpr const char* kByWorkAndContext = " WHERE work_id = ?1 AND context = ?2 ORDER BY at, rowid";
+
+auto bind_work(const std::string& work_id) {
+  return [&work_id](sqlite::Statement& query) { return query.bind_text(1, work_id); };
+}
+
+auto bind_work_and_context(const std::string& work_id, const std::string& context) {
+  return [&work_id, &context](sqlite::Statement& query) -> sqlite::Outcome<void> {
+    if (auto bound = query.bind_text(1, work_id); !bound) return bound;
+    return query.bind_text(2, context);
+  };
+}
+
+}  // namespace
+
 StoreResult<std::vector<EventRecord>> SqliteEventStore::load(const std::string& work_id) {
-  return state_->select<EventRecord>(
-      std::string(kSelectEvents) + " WHERE work_id = ?1 ORDER BY at, rowid",
-      "SELECT count(*) FROM events WHERE work_id = ?1",
-      [&](sqlite::Statement& query) { return query.bind_text(1, work_id); }, event_from_row);
+  return state_->select<EventRecord>(std::string(kSelectEvents) + kByWork,
+                                     "SELECT count(*) FROM events WHERE work_id = ?1", bind_work(work_id),
+                                     event_from_row);
 }
 
 StoreResult<std::vector<EventRecord>> SqliteEventStore::load_context(const std::string& work_id,
                                                                      const std::string& context) {
-  return state_->select<EventRecord>(
-      std::string(kSelectEvents) + " WHERE work_id = ?1 AND context = ?2 ORDER BY at, rowid",
-      "SELECT count(*) FROM events WHERE work_id = ?1 AND context = ?2",
-      [&](sqlite::Statement& query) -> sqlite::Outcome<void> {
-        if (auto bound = query.bind_text(1, work_id); !bound) return bound;
-        return query.bind_text(2, context);
-      },
-      event_from_row);
+  return state_->select<EventRecord>(std::string(kSelectEvents) + kByWorkAndContext,
+                                     "SELECT count(*) FROM events WHERE work_id = ?1 AND context = ?2",
+                                     bind_work_and_context(work_id, context), event_from_row);
+}
+
+StoreResult<void> SqliteEventStore::load_each(const std::string& work_id, const EventSink& take) {
+  return state_->select_each(std::string(kSelectEvents) + kByWork, bind_work(work_id), event_from_row, take);
+}
+
+StoreResult<void> SqliteEventStore::load_context_each(const std::string& work_id, const std::string& context,
+                                                      const EventSink& take) {
+  return state_->select_each(std::string(kSelectEvents) + kByWorkAndContext, bind_work_and_context(work_id, context),
+                             event_from_row, take);
 }
 
 StoreResult<std::vector<std::string>> SqliteEventStore::list_work_ids() {

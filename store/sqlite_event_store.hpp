@@ -5,6 +5,7 @@
 #include "store/event_record.hpp"
 #include "store/store_error.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,16 @@ class SqliteEventStore {
   StoreResult<std::vector<EventRecord>> load(const std::string& work_id);
   StoreResult<std::vector<EventRecord>> load_context(const std::string& work_id,
                                                      const std::string& context);
+  // The same events handed to `take` one at a time, for a caller that keeps
+  // them in blocks: a million events in one list are one allocation of a
+  // quarter gigabyte, and letting that go at once stalls every thread of the
+  // process. `take` runs under the store's lock, so it should only keep what
+  // it is given. The first unreadable row fails the load, after `take` has
+  // seen the rows before it.
+  using EventSink = std::function<void(EventRecord&&)>;
+  StoreResult<void> load_each(const std::string& work_id, const EventSink& take);
+  StoreResult<void> load_context_each(const std::string& work_id, const std::string& context,
+                                      const EventSink& take);
   // Works ordered by their smallest `at`, then by their first stored row.
   StoreResult<std::vector<std::string>> list_work_ids();
 

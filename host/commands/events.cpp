@@ -1,7 +1,10 @@
 #include "host/commands/events.hpp"
 
+#include "host/answer_pages.hpp"
 #include "host/envelope.hpp"
 #include "store/store_error.hpp"
+
+#include <vector>
 
 namespace morv::commands {
 
@@ -15,6 +18,30 @@ Failure rejection(const StoreError& error) {
   }
 }
 
+// A loaded record is held in blocks of events, about a megabyte each, never as
+// one list or one text, and each block is let go once written into pages. At a
+// million events one list is a quarter gigabyte and the text twice that, and
+// letting a block that size go holds up every thread of the process, the
+// window's drawing included, for as long as it takes.
+constexpr std::size_t kBlockEvents = 4096;
+using Blocks = std::vector<std::vector<EventRecord>>;
+
+SqliteEventStore::EventSink into(Blocks& blocks) {
+  return [&blocks](EventRecord&& event) {
+    if (blocks.empty() || blocks.back().size() == kBlockEvents) blocks.emplace_back().reserve(kBlockEvents);
+    blocks.back().push_back(std::move(event));
+  };
+}
+
+JsonPages pages_of(Blocks& blocks) {
+  PageWriter pages;
+  for (auto& block : blocks) {
+    for (const EventRecord& event : block) pages.add(to_json_text(event));
+    std::vector<EventRecord>().swap(block);
+  }
+  return JsonPages{std::move(pages).finish()};
+}
+
 }  // namespace
 
 Result<Json, Failure> events_append(SqliteEventStore& store, const std::vector<EventRecord>& events) {
@@ -23,17 +50,19 @@ Result<Json, Failure> events_append(SqliteEventStore& store, const std::vector<E
   return Json(nullptr);
 }
 
-Result<JsonText, Failure> events_load(SqliteEventStore& store, const std::string& work_id) {
-  auto events = store.load(work_id);
-  if (!events) return rejection(events.error());
-  return JsonText{to_json_text(events.value())};
+Result<JsonPages, Failure> events_load(SqliteEventStore& store, const std::string& work_id) {
+  Blocks events;
+  if (auto loaded = store.load_each(work_id, into(events)); !loaded) return rejection(loaded.error());
+  return pages_of(events);
 }
 
-Result<JsonText, Failure> events_load_context(SqliteEventStore& store, const std::string& work_id,
-                                     const std::string& context) {
-  auto events = store.load_context(work_id, context);
-  if (!events) return rejection(events.error());
-  return JsonText{to_json_text(events.value())};
+Result<JsonPages, Failure> events_load_context(SqliteEventStore& store, const std::string& work_id,
+                                               const std::string& context) {
+  Blocks events;
+  if (auto loaded = store.load_context_each(work_id, context, into(events)); !loaded) {
+    return rejection(loaded.error());
+  }
+  return pages_of(events);
 }
 
 Result<Json, Failure> work_ids(SqliteEventStore& store) {

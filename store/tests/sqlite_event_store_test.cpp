@@ -190,6 +190,26 @@ TEST_F(Store, LoadContextKeepsToOneWorkAndOneContext) {
   EXPECT_TRUE(store->load_context("w1", "press").value().empty());
 }
 
+// Handed one at a time, the events are the same as the lists, in the same order.
+TEST_F(Store, EachLoadHandsTheListsEventsInOrder) {
+  ASSERT_TRUE(store->append({event("late", "w1", "2024-05-01T10:00:01.000Z", "check"),
+                             event("b", "w1", "2024-05-01T10:00:00Z", "lettering"),
+                             event("c", "w2", "2024-05-01T10:00:00Z", "check"),
+                             event("early", "w1", "2024-05-01T09:00:00Z", "check")})
+                  .ok());
+  ASSERT_TRUE(store->append({event("same", "w1", "2024-05-01T10:00:00Z", "check")}).ok());
+  const auto each = [](auto load) {
+    std::vector<EventRecord> seen;
+    EXPECT_TRUE(load([&](EventRecord&& e) { seen.push_back(std::move(e)); }).ok());
+    return seen;
+  };
+  EXPECT_EQ(each([&](const auto& take) { return store->load_each("w1", take); }), load("w1"));
+  EXPECT_EQ(load("w1").size(), 4u);
+  EXPECT_EQ(each([&](const auto& take) { return store->load_context_each("w1", "check", take); }),
+            store->load_context("w1", "check").value());
+  EXPECT_TRUE(each([&](const auto& take) { return store->load_each("nobody", take); }).empty());
+}
+
 TEST_F(Store, ListsWorksByEarliestAtThenFirstAppend) {
   EXPECT_TRUE(store->list_work_ids().value().empty());
   ASSERT_TRUE(store->append({event("a1", "A", "2024-05-01T11:00:00Z")}).ok());
@@ -218,6 +238,9 @@ TEST_P(RowsFromElsewhere, FailTheLoad) {
   ASSERT_FALSE(loaded.ok());
   EXPECT_NE(store_error_text(loaded.error()).find(GetParam().message), std::string::npos)
       << store_error_text(loaded.error());
+  const auto each = store->load_each("w1", [](EventRecord&&) {});
+  ASSERT_FALSE(each.ok());
+  EXPECT_EQ(store_error_text(each.error()), store_error_text(loaded.error()));
   EXPECT_TRUE(store->append({event("after")}).ok());
 }
 
