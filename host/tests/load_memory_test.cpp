@@ -44,10 +44,11 @@ TEST(LoadMemory, NoBlockOfTheLoadGrowsWithTheRecord) {
   morv::testing::TempDir dir;
   auto state = morv::testing::open_state(dir.path());
   morv::testing::InlineWorker worker;
-  // 12,000 events of about 1 KiB: a text of some 13 MB.
+  // 8,000 events of about 1 KiB: their text is some 8 MB and even their list
+  // alone is over the limit.
   Json batch = Json::array();
   std::size_t events = 0;
-  for (int i = 0; i < 12000; ++i) {
+  for (int i = 0; i < 8000; ++i) {
     Json event = event_json("e" + std::to_string(100000 + i));
     event["payload"] = {{"pageNo", i}, {"why", std::string(900, 'x') + "見開き"}};
     batch.push_back(std::move(event));
@@ -68,8 +69,8 @@ TEST(LoadMemory, NoBlockOfTheLoadGrowsWithTheRecord) {
     ASSERT_NE(paged, nullptr) << name;
     std::size_t bytes = 0;
     for (const auto& page : paged->pages) bytes += page.size();
-    EXPECT_GT(bytes, std::size_t{12} << 20) << name;
-    EXPECT_LE(largest.load(), std::size_t{2} << 20) << name << ": one block of " << largest.load() << " bytes";
+    EXPECT_GT(bytes, std::size_t{8} << 20) << name;
+    EXPECT_LE(largest.load(), std::size_t{3} << 19) << name << ": one block of " << largest.load() << " bytes";
     EXPECT_EQ(loaded.value().size(), events) << name;
   }
 }
