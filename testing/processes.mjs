@@ -10,13 +10,20 @@ export function parseProcStat(text) {
   return text.includes(')') && match ? { state: match[1], parent: Number(match[2]) } : null;
 }
 
-// The state and parent of `pid`, or null once it is gone.
-export function procStat(pid) {
+// Reads `pid`'s stat file through `parse`; null once the process is gone.
+function readStat(pid, parse) {
+  let text;
   try {
-    return parseProcStat(readFileSync(`/proc/${pid}/stat`, 'utf8'));
+    text = readFileSync(`/proc/${pid}/stat`, 'utf8');
   } catch {
     return null;
   }
+  return parse(text);
+}
+
+// The state and parent of `pid`, or null once it is gone.
+export function procStat(pid) {
+  return readStat(pid, parseProcStat);
 }
 
 // The processor time, user and system, in clock ticks (fields 14 and 15) in
@@ -30,11 +37,7 @@ export function parseCpuTicks(text) {
 
 // The processor time `pid` has used so far, in clock ticks, or null once it is gone.
 export function cpuTicks(pid) {
-  try {
-    return parseCpuTicks(readFileSync(`/proc/${pid}/stat`, 'utf8'));
-  } catch {
-    return null;
-  }
+  return readStat(pid, parseCpuTicks);
 }
 
 // True while `pid` runs: not gone, and not ended while its parent has yet to reap it.
