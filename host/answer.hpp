@@ -22,6 +22,9 @@ struct JsonText {
 // one array, in order.
 struct JsonPages {
   std::vector<std::string> pages;
+  // How many elements the pages hold together: the page makes its list at
+  // this length before the first page comes, instead of growing it.
+  std::size_t elements = 0;
   bool operator==(const JsonPages&) const = default;
 };
 

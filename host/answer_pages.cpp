@@ -14,6 +14,7 @@ void PageWriter::add(std::string_view element) {
     page_ += ',';
   }
   page_ += element;
+  ++elements_;
 }
 
 void PageWriter::close() {
@@ -22,9 +23,9 @@ void PageWriter::close() {
   page_.clear();
 }
 
-std::vector<std::string> PageWriter::finish() && {
+JsonPages PageWriter::finish() && {
   if (!page_.empty()) close();
-  return std::move(pages_);
+  return JsonPages{std::move(pages_), elements_};
 }
 
 std::string joined_pages(const std::vector<std::string>& pages) {

@@ -1,6 +1,8 @@
 #pragma once
 // A JSON array written in pages of whole elements (host/BRIDGE.md): the page
 // parses each on its own and paints in between.
+#include "host/answer.hpp"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,7 +23,7 @@ class PageWriter {
   explicit PageWriter(std::size_t page_bytes = kAnswerPageBytes) : page_bytes_(page_bytes) {}
 
   void add(std::string_view element);
-  std::vector<std::string> finish() &&;
+  JsonPages finish() &&;
 
  private:
   void close();
@@ -29,6 +31,7 @@ class PageWriter {
   std::size_t page_bytes_;
   std::vector<std::string> pages_;
   std::string page_;
+  std::size_t elements_ = 0;
 };
 
 // The pages as one array text again.

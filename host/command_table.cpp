@@ -22,8 +22,9 @@ using Run = void (*)(const Args& args, CommandContext& context, Respond& reply);
 
 // Runs a body that answers JSON text, whole or in pages, on the worker. The
 // worker carries JSON values: the text crosses back inside a JSON string and
-// the pages as an array of strings, and both leave the table as written, so
-// the main thread never reads them. A list of one page goes out as its text.
+// the pages as an array of strings beside their count of elements, and both
+// leave the table as written, so the main thread never reads them. A list of
+// one page goes out as its text.
 template <class Body>
 void spawn_text(CommandContext& context, Body body, Respond& reply) {
   context.worker.spawn(
@@ -35,7 +36,7 @@ void spawn_text(CommandContext& context, Body body, Respond& reply) {
           if (pages.size() <= 1) return Json(pages.empty() ? std::string("[]") : std::move(pages.front()));
           Json moved = Json::array();
           for (auto& page : pages) moved.push_back(Json(std::move(page)));
-          return moved;
+          return Json{{"elements", text.value().elements}, {"pages", std::move(moved)}};
         } else {
           return Json(std::move(text.value().text));
         }
@@ -44,10 +45,12 @@ void spawn_text(CommandContext& context, Body body, Respond& reply) {
         if (answer.ok() && answer.value().is_string()) {
           return reply(Answer(JsonText{std::move(answer.value().get_ref<std::string&>())}));
         }
-        if (answer.ok() && answer.value().is_array()) {
+        if (answer.ok() && answer.value().is_object()) {
           JsonPages paged;
-          paged.pages.reserve(answer.value().size());
-          for (auto& page : answer.value()) paged.pages.push_back(std::move(page.get_ref<std::string&>()));
+          auto& pages = answer.value()["pages"];
+          paged.pages.reserve(pages.size());
+          for (auto& page : pages) paged.pages.push_back(std::move(page.get_ref<std::string&>()));
+          paged.elements = answer.value()["elements"].get<std::size_t>();
           return reply(Answer(std::move(paged)));
         }
         reply(std::move(answer));

@@ -61,7 +61,7 @@ Envelope envelope_of(Result<Answer, Failure>&& answer) {
   if (answer.ok()) {
     if (auto* text = std::get_if<JsonText>(&answer.value())) return Envelope(kOkHead, std::move(text->text), kTail);
     if (auto* paged = std::get_if<JsonPages>(&answer.value())) {
-      return Envelope(kOkHead, std::move(paged->pages), kTail);
+      return Envelope(kOkHead, std::move(*paged), kTail);
     }
   }
   try {

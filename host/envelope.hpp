@@ -24,13 +24,14 @@ struct Envelope {
   explicit Envelope(std::string whole) : body(std::move(whole)) {}
   Envelope(std::string_view before, std::string value, std::string_view after)
       : head(before), body(std::move(value)), tail(after) {}
-  Envelope(std::string_view before, std::vector<std::string> value_pages, std::string_view after)
-      : head(before), tail(after), pages(std::move(value_pages)) {}
+  Envelope(std::string_view before, JsonPages value_pages, std::string_view after)
+      : head(before), tail(after), pages(std::move(value_pages.pages)), elements(value_pages.elements) {}
 
   std::string_view head;  // static texts only
   std::string body;
   std::string_view tail;
   std::vector<std::string> pages;
+  std::size_t elements = 0;  // what the pages hold together
 
   std::size_t size() const;
   std::string joined() &&;

@@ -9,8 +9,9 @@
 // its envelope under that number through __MORV_BRIDGE_ANSWER__, which takes
 // only what carries the key. A large envelope comes as the address of a
 // one-time fetch from the app's own scheme instead, and a large list the
-// addresses of its pages, each parsed on its own with a turn of the event loop
-// between them, so the page paints while a record comes in. What the script uses is
+// addresses of its pages and how many elements they hold, each parsed on its
+// own with a turn of the event loop between them, so the page paints while a
+// record comes in. What the script uses is
 // taken before any page script runs, so the page cannot swap it for something
 // that reads the key.
 (() => {
@@ -24,6 +25,8 @@
   const bodyText = window.Response.prototype.text;
   const setTimer = window.setTimeout.bind(window);
   const lines = Function.prototype.call.bind(String.prototype.split);
+  const List = window.Array;
+  const isCount = window.Number.isSafeInteger;
   const key = '@CALLER_KEY@';
   const waiting = new Map();
   const early = new Map();
@@ -53,8 +56,13 @@
   // A few pages travel while one is parsed: each fetch waits on the host's
   // scheme, which hands its body over in small pieces.
   const ahead = 2;
-  const listAt = async (urls) => {
-    const list = [];
+  // The list is made at its full length before the pages come: grown element
+  // by element it copies itself whole each time it grows, and near a million
+  // elements one such copy holds up a frame. A count that is wrong costs only
+  // that: the list is the elements that came.
+  const listAt = async (urls, count) => {
+    const list = new List(isCount(count) && count > 0 && count < 2 ** 32 ? count : 0);
+    let filled = 0;
     const asked = [];
     for (let i = 0; i < urls.length && i < ahead; i += 1) asked[i] = pageAt(urls[i]);
     for (let i = 0; i < urls.length; i += 1) {
@@ -63,25 +71,29 @@
       if (page.error) throw new Error(`${page.error.message} (page ${i + 1} of ${urls.length})`);
       if (i + ahead < urls.length) asked[i + ahead] = pageAt(urls[i + ahead]);
       const events = parse(page.text);
-      for (let j = 0; j < events.length; j += 1) list[list.length] = events[j];
+      for (let j = 0; j < events.length; j += 1) {
+        list[filled] = events[j];
+        filled += 1;
+      }
       await nextTurn();
     }
+    if (list.length > filled) list.length = filled;
     return list;
   };
   const invoke = async (cmd, args) => {
     let text = await post(key + stringify({ cmd, args: args === undefined ? {} : args }));
     if (typeof text === 'number') {
       const late = await later(text);
-      if (late.pages) return listAt(lines(late.pages, '\n'));
+      if (late.pages) return listAt(lines(late.pages, '\n'), late.count);
       text = late.url ? await envelopeAt(late.url) : late.text;
     }
     const answer = parse(text);
     if (answer.ok) return answer.value;
     throw answer.error;
   };
-  const answerLater = (from, id, text, url, pages) => {
+  const answerLater = (from, id, text, url, pages, count) => {
     if (from !== key) return;
-    const late = { text, url, pages };
+    const late = { text, url, pages, count };
     const resolve = waiting.get(id);
     if (resolve) {
       waiting.delete(id);

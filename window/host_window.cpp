@@ -20,11 +20,11 @@ namespace {
 // Late answers go to the page in a call of its own that carries only texts
 // and numbers, made while the window still shows its view: the envelope, or
 // the path the page fetches a large one from, or the paths of a large list's
-// pages, one a line.
-constexpr const char* kDeliverLate = "window.__MORV_BRIDGE_ANSWER__(key, id, text, url, pages);";
+// pages, one a line, and how many elements they hold.
+constexpr const char* kDeliverLate = "window.__MORV_BRIDGE_ANSWER__(key, id, text, url, pages, count);";
 
 void deliver_late(WebKitWebView* view, const std::string& key, double id, const std::string& text,
-                  const std::string& url, const std::string& pages = {}) {
+                  const std::string& url, const std::string& pages = {}, std::size_t count = 0) {
   GVariantBuilder args;
   g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
   g_variant_builder_add(&args, "{sv}", "key", g_variant_new_string(key.c_str()));
@@ -32,6 +32,7 @@ void deliver_late(WebKitWebView* view, const std::string& key, double id, const 
   g_variant_builder_add(&args, "{sv}", "text", g_variant_new_string(text.c_str()));
   g_variant_builder_add(&args, "{sv}", "url", g_variant_new_string(url.c_str()));
   g_variant_builder_add(&args, "{sv}", "pages", g_variant_new_string(pages.c_str()));
+  g_variant_builder_add(&args, "{sv}", "count", g_variant_new_double(static_cast<double>(count)));
   webkit_web_view_call_async_javascript_function(view, kDeliverLate, -1, g_variant_builder_end(&args), nullptr,
                                                  nullptr, nullptr, nullptr, nullptr);
 }
@@ -114,7 +115,7 @@ struct HostWindow::Late {
         if (!lines.empty()) lines += '\n';
         lines += path;
       }
-      return deliver_late(view, key, id, "", "", lines);
+      return deliver_late(view, key, id, "", "", lines, envelope.elements);
     }
     deliver_late(view, key, id, std::move(envelope).joined(), "");
   }

@@ -39,7 +39,7 @@ JsonPages pages_of(Blocks& blocks) {
     for (const EventRecord& event : block) pages.add(to_json_text(event));
     std::vector<EventRecord>().swap(block);
   }
-  return JsonPages{std::move(pages).finish()};
+  return std::move(pages).finish();
 }
 
 }  // namespace

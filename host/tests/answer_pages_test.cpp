@@ -21,7 +21,7 @@ struct Cut {
   Texts pages;
 };
 
-std::vector<std::string> written(const Texts& elements, std::size_t page_bytes) {
+JsonPages written(const Texts& elements, std::size_t page_bytes) {
   PageWriter writer(page_bytes);
   for (const auto& element : elements) writer.add(element);
   return std::move(writer).finish();
@@ -42,7 +42,9 @@ class PageWriterTable : public testing::TestWithParam<Cut> {};
 
 TEST_P(PageWriterTable, PagesHoldWholeElements) {
   const Cut& cut = GetParam();
-  EXPECT_EQ(written(cut.elements, cut.page_bytes), cut.pages);
+  const JsonPages paged = written(cut.elements, cut.page_bytes);
+  EXPECT_EQ(paged.pages, cut.pages);
+  EXPECT_EQ(paged.elements, cut.elements.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PageWriterTable, testing::ValuesIn(kCuts), [](const auto& param_info) {
@@ -63,7 +65,9 @@ TEST(PageWriterOfEvents, EveryEventOnceInOrder) {
   }
   const std::string text = events.dump();
   for (std::size_t page_bytes : {std::size_t{1}, std::size_t{100}, std::size_t{1000}, std::size_t{4096}, text.size()}) {
-    const auto pages = written(elements, page_bytes);
+    const JsonPages paged = written(elements, page_bytes);
+    const auto& pages = paged.pages;
+    EXPECT_EQ(paged.elements, elements.size()) << page_bytes;
     Json seen = Json::array();
     for (const auto& page : pages) {
       const Json part = Json::parse(page);

@@ -171,6 +171,7 @@ TEST_F(CommandTable, ALoadLongerThanAPageAnswersInPages) {
     const auto* paged = std::get_if<JsonPages>(&loaded.answer->value());
     ASSERT_NE(paged, nullptr) << name;
     EXPECT_GT(paged->pages.size(), 1u) << name;
+    EXPECT_EQ(paged->elements, events.size()) << name;
     for (const auto& page : paged->pages) EXPECT_LE(page.size(), kAnswerPageBytes) << name;
     EXPECT_EQ(loaded.value(), events) << name;
     EXPECT_EQ(Json::parse(loaded.reply_text()), (Json{{"ok", true}, {"value", events}})) << name;

@@ -25,7 +25,7 @@ class Served {
 // each post with an envelope text or a number; `bodies` are what the app's
 // scheme serves, each once: a text, or a function that is called as its
 // address is fetched and returns the text. `log` takes each address as it is
-// fetched and each text as the script parses it.
+// fetched, each text as the script parses it and each list made at a length.
 function page(reply, bodies = {}, log = []) {
   const posted = [];
   const window = {
@@ -42,11 +42,16 @@ function page(reply, bodies = {}, log = []) {
     },
     Response: Served,
     setTimeout,
+    Number,
+    Array: new Proxy(Array, { construct: (List, args) => {
+      log.push(`list ${args.join()}`);
+      return new List(...args);
+    } }),
   };
   const json = { stringify: JSON.stringify, parse: (text) => { log.push(`parse ${text}`); return JSON.parse(text); } };
   new Function('window', 'JSON', source.replace('@CALLER_KEY@', KEY))(window, json);
   return { bridge: window.__MORV_BRIDGE__, answer: window.__MORV_BRIDGE_ANSWER__, posted,
-    get fetched() { return log.filter((entry) => !entry.startsWith('parse ')); } };
+    get fetched() { return log.filter((entry) => entry.startsWith('/')); } };
 }
 
 // Settled within a few turns of the event loop, or 'pending'. A call that
@@ -130,6 +135,24 @@ const replies = [
     fetched: ['/__answer/p1', '/__answer/p2', '/__answer/p3'],
   },
   {
+    name: 'a count that is more than the pages hold leaves no holes',
+    reply: (m, w) => { w.__MORV_BRIDGE_ANSWER__(KEY, 6, '', '', '/__answer/p1\n/__answer/p2', 5); return 6; },
+    bodies: { '/__answer/p1': '[1,2]', '/__answer/p2': '[3]' },
+    settles: { value: [1, 2, 3] },
+  },
+  {
+    name: 'a count that is less than the pages hold loses nothing',
+    reply: (m, w) => { w.__MORV_BRIDGE_ANSWER__(KEY, 6, '', '', '/__answer/p1\n/__answer/p2', 1); return 6; },
+    bodies: { '/__answer/p1': '[1,2]', '/__answer/p2': '[3]' },
+    settles: { value: [1, 2, 3] },
+  },
+  {
+    name: 'a count that is no count is taken as none',
+    reply: (m, w) => { w.__MORV_BRIDGE_ANSWER__(KEY, 6, '', '', '/__answer/p1', -1.5); return 6; },
+    bodies: { '/__answer/p1': '[1,2]' },
+    settles: { value: [1, 2] },
+  },
+  {
     name: 'a list of one page',
     reply: (m, w) => { w.__MORV_BRIDGE_ANSWER__(KEY, 6, '', '', '/__answer/p1'); return 6; },
     bodies: { '/__answer/p1': '[{"n":1}]' },
@@ -184,6 +207,17 @@ test('the script yields to the event loop between pages', async () => {
   assert.deepEqual(await p.bridge.invoke('morv_events_load', { workId: 'w1' }), [1, 2, 3]);
   const timer = log.indexOf('timer');
   assert.ok(timer >= 0 && timer < log.indexOf('parse [3]'), log.join());
+});
+
+// Grown element by element, a list of a million copies itself whole near its
+// end, which holds up a frame; made at its count, it never grows.
+test('a list in pages is made at its count before its first page comes', async () => {
+  const log = [];
+  const p = page((m, w) => { w.__MORV_BRIDGE_ANSWER__(KEY, 1, '', '', '/__answer/p1\n/__answer/p2', 3); return 1; },
+    { '/__answer/p1': '[1,2]', '/__answer/p2': '[3]' }, log);
+  assert.deepEqual(await p.bridge.invoke('morv_events_load', { workId: 'w1' }), [1, 2, 3]);
+  assert.deepEqual(log.filter((entry) => entry.startsWith('list ')), ['list 3']);
+  assert.ok(log.indexOf('list 3') < log.indexOf('/__answer/p1'), log.join());
 });
 
 test('calls answered out of order each get their own answer', async () => {
