@@ -1,6 +1,10 @@
 #include "host/answer_pages.hpp"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace morv {
 
@@ -41,6 +45,19 @@ std::string joined_pages(const std::vector<std::string>& pages) {
   }
   whole += ']';
   return whole;
+}
+
+void let_go(std::unique_ptr<std::string> text) {
+  if (!text) return;
+  // Whole pages inside the text's own block only; its first bytes are kept,
+  // since the allocator writes its records there when the block is freed.
+  constexpr std::uintptr_t kKept = 64;
+  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(text->data());
+  const std::uintptr_t from = (start + kKept + page - 1) & ~(page - 1);
+  const std::uintptr_t to = (start + text->capacity()) & ~(page - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  text.reset();
 }
 
 }  // namespace morv

@@ -4,6 +4,7 @@
 #include "host/answer.hpp"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,5 +37,13 @@ class PageWriter {
 
 // The pages as one array text again.
 std::string joined_pages(const std::vector<std::string>& pages);
+
+// Frees an answer's text once it has gone out, its memory given back to the
+// system first. A record's pages are written on the worker and freed in the
+// order the page fetched them, and the allocator gives a thread's memory back
+// only from the top of its heap: left to it, nothing goes back until the last
+// page goes, and then hundreds of megabytes at once, which holds up every
+// thread of the window's process while it goes.
+void let_go(std::unique_ptr<std::string> text);
 
 }  // namespace morv

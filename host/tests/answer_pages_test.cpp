@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace morv {
@@ -79,6 +84,36 @@ TEST(PageWriterOfEvents, EveryEventOnceInOrder) {
     EXPECT_EQ(seen, events) << page_bytes;
     EXPECT_EQ(joined_pages(pages), text) << page_bytes;
   }
+}
+
+std::size_t resident_bytes() {
+  std::size_t size = 0;
+  std::size_t resident = 0;
+  std::ifstream("/proc/self/statm") >> size >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Pages written on a thread of their own and freed in order, as the window's
+// worker writes them and the page fetches them: half of them freed gives back
+// about half of their memory, not nothing until the last one goes.
+constexpr std::size_t kPages = 480;
+constexpr std::size_t kPageBytes = 100 * 1024;  // below the allocator's own mappings
+
+TEST(LetGo, MemoryGoesBackAsThePagesGo) {
+  std::vector<std::unique_ptr<std::string>> pages;
+  std::thread([&pages] {
+    for (std::size_t i = 0; i < kPages; ++i) pages.push_back(std::make_unique<std::string>(kPageBytes, 'x'));
+  }).join();
+  const std::size_t before = resident_bytes();
+  for (std::size_t i = 0; i < kPages / 2; ++i) let_go(std::move(pages[i]));
+  const std::size_t half = resident_bytes();
+  EXPECT_GT(before, half + kPages * kPageBytes / 3) << before << " then " << half;
+  for (std::size_t i = kPages / 2; i < kPages; ++i) {
+    EXPECT_EQ(pages[i]->size(), kPageBytes);
+    EXPECT_EQ(pages[i]->find_first_not_of('x'), std::string::npos) << i;
+    let_go(std::move(pages[i]));
+  }
+  let_go(nullptr);
 }
 
 }  // namespace
