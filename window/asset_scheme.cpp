@@ -14,17 +14,9 @@ struct Served {
   AnswerTickets& answers;
 };
 
-// Owned by the stream from here on; never copied.
+// Owned by the stream from here on; never copied. Its memory goes back to the
+// system as soon as WebKit has read it.
 void add_moved(GInputStream* stream, std::string text) {
-  auto* moved = new std::string(std::move(text));
-  GBytes* bytes = g_bytes_new_with_free_func(moved->data(), moved->size(),
-                                             [](gpointer p) { delete static_cast<std::string*>(p); }, moved);
-  g_memory_input_stream_add_bytes(G_MEMORY_INPUT_STREAM(stream), bytes);
-  g_bytes_unref(bytes);
-}
-
-// An answer's text, given back to the system as soon as WebKit has read it.
-void add_answer(GInputStream* stream, std::string text) {
   auto* moved = new std::string(std::move(text));
   GBytes* bytes = g_bytes_new_with_free_func(
       moved->data(), moved->size(), [](gpointer p) { let_go(std::unique_ptr<std::string>(static_cast<std::string*>(p))); },
@@ -67,7 +59,7 @@ void finish_answer(WebKitURISchemeRequest* request, Envelope answer) {
   GInputStream* stream = g_memory_input_stream_new();
   const std::size_t size = answer.size();
   add_static(stream, answer.head);
-  add_answer(stream, std::move(answer.body));
+  add_moved(stream, std::move(answer.body));
   add_static(stream, answer.tail);
   finish(request, 200, "OK", stream, size, "application/json; charset=utf-8");
   g_object_unref(stream);
