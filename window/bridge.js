@@ -24,6 +24,7 @@
   const fetchAnswer = window.fetch.bind(window);
   const bodyText = window.Response.prototype.text;
   const setTimer = window.setTimeout.bind(window);
+  const onFrame = window.requestAnimationFrame.bind(window);
   const lines = Function.prototype.call.bind(String.prototype.split);
   const List = window.Array;
   const isCount = window.Number.isSafeInteger;
@@ -53,18 +54,33 @@
     }
   };
   const nextTurn = () => new Promise((resume) => { setTimer(resume, 0); });
+  // The turn just after the page's next frame; a page that draws none (a
+  // hidden window) goes on a moment later instead.
+  const afterFrame = () => new Promise((resume) => {
+    let gone = false;
+    const go = () => {
+      if (gone) return;
+      gone = true;
+      setTimer(resume, 0);
+    };
+    onFrame(go);
+    setTimer(go, 100);
+  });
   // A few pages travel while one is parsed: each fetch waits on the host's
   // scheme, which hands its body over in small pieces.
   const ahead = 2;
-  // The list is made at its full length before the pages come: grown element
-  // by element it copies itself whole each time it grows, and near a million
-  // elements one such copy holds up a frame. A count that is wrong costs only
-  // that: the list is the elements that came.
+  // The list is made at its full length before the pages are parsed: grown
+  // element by element it copies itself whole each time it grows, and near a
+  // million elements one such copy holds up a frame. A count that is wrong
+  // costs only that: the list is the elements that came. Making a list of a
+  // million takes about as long as the answer's own arrival, so it waits for
+  // the frame after it: the two in one frame's time hold the page up.
   const listAt = async (urls, count) => {
-    const list = new List(isCount(count) && count > 0 && count < 2 ** 32 ? count : 0);
-    let filled = 0;
     const asked = [];
     for (let i = 0; i < urls.length && i < ahead; i += 1) asked[i] = pageAt(urls[i]);
+    await afterFrame();
+    const list = new List(isCount(count) && count > 0 && count < 2 ** 32 ? count : 0);
+    let filled = 0;
     for (let i = 0; i < urls.length; i += 1) {
       const page = await asked[i];
       asked[i] = undefined;

@@ -25,8 +25,9 @@ class Served {
 // each post with an envelope text or a number; `bodies` are what the app's
 // scheme serves, each once: a text, or a function that is called as its
 // address is fetched and returns the text. `log` takes each address as it is
-// fetched, each text as the script parses it and each list made at a length.
-function page(reply, bodies = {}, log = []) {
+// fetched, each text as the script parses it, each list made at a length and
+// each frame drawn; a page that `draws` no frames is a hidden one.
+function page(reply, bodies = {}, log = [], draws = true) {
   const posted = [];
   const window = {
     webkit: { messageHandlers: { morv: { postMessage: async (message) => {
@@ -42,6 +43,9 @@ function page(reply, bodies = {}, log = []) {
     },
     Response: Served,
     setTimeout,
+    requestAnimationFrame: (drawn) => {
+      if (draws) setTimeout(() => { log.push('frame'); drawn(); }, 1);
+    },
     Number,
     Array: new Proxy(Array, { construct: (List, args) => {
       log.push(`list ${args.join()}`);
@@ -210,14 +214,24 @@ test('the script yields to the event loop between pages', async () => {
 });
 
 // Grown element by element, a list of a million copies itself whole near its
-// end, which holds up a frame; made at its count, it never grows.
-test('a list in pages is made at its count before its first page comes', async () => {
+// end, which holds up a frame; made at its count, it never grows. Made in the
+// answer's own turn, it holds up the frame the answer's arrival already
+// delays: it waits for the next one.
+test('a list in pages is made at its count after the next frame, before its first page is parsed', async () => {
   const log = [];
   const p = page((m, w) => { w.__MORV_BRIDGE_ANSWER__(KEY, 1, '', '', '/__answer/p1\n/__answer/p2', 3); return 1; },
     { '/__answer/p1': '[1,2]', '/__answer/p2': '[3]' }, log);
   assert.deepEqual(await p.bridge.invoke('morv_events_load', { workId: 'w1' }), [1, 2, 3]);
   assert.deepEqual(log.filter((entry) => entry.startsWith('list ')), ['list 3']);
-  assert.ok(log.indexOf('list 3') < log.indexOf('/__answer/p1'), log.join());
+  const frame = log.indexOf('frame');
+  assert.ok(frame >= 0 && frame < log.indexOf('list 3'), log.join());
+  assert.ok(log.indexOf('list 3') < log.indexOf('parse [1,2]'), log.join());
+});
+
+test('a hidden page, which draws no frames, still gets its list', async () => {
+  const p = page((m, w) => { w.__MORV_BRIDGE_ANSWER__(KEY, 1, '', '', '/__answer/p1\n/__answer/p2', 3); return 1; },
+    { '/__answer/p1': '[1,2]', '/__answer/p2': '[3]' }, [], false);
+  assert.deepEqual(await outcome(p.bridge.invoke('morv_events_load', { workId: 'w1' }), 2000), { value: [1, 2, 3] });
 });
 
 test('calls answered out of order each get their own answer', async () => {
