@@ -1,7 +1,7 @@
 #include "window/asset_scheme.hpp"
 
-#include "host/answer_pages.hpp"
 #include "host/bridge.hpp"
+#include "window/scheme_stream.hpp"
 
 #include <string>
 
@@ -13,23 +13,6 @@ struct Served {
   const AppConfig& config;
   AnswerTickets& answers;
 };
-
-// Owned by the stream from here on; never copied. Its memory goes back to the
-// system as soon as WebKit has read it.
-void add_moved(GInputStream* stream, std::string text) {
-  auto* moved = new std::string(std::move(text));
-  GBytes* bytes = g_bytes_new_with_free_func(
-      moved->data(), moved->size(), [](gpointer p) { let_go(std::unique_ptr<std::string>(static_cast<std::string*>(p))); },
-      moved);
-  g_memory_input_stream_add_bytes(G_MEMORY_INPUT_STREAM(stream), bytes);
-  g_bytes_unref(bytes);
-}
-
-void add_static(GInputStream* stream, std::string_view text) {
-  GBytes* bytes = g_bytes_new_static(text.data(), text.size());
-  g_memory_input_stream_add_bytes(G_MEMORY_INPUT_STREAM(stream), bytes);
-  g_bytes_unref(bytes);
-}
 
 void finish(WebKitURISchemeRequest* request, int status, const char* reason, GInputStream* stream,
             std::size_t size, std::string_view type) {
@@ -53,14 +36,10 @@ void finish(WebKitURISchemeRequest* request, int status, const char* reason, std
   g_object_unref(stream);
 }
 
-// The envelope goes out in its pieces: WebKit reads the stream bit by bit
-// between frames, and the record's text is never joined into one copy.
+// WebKit reads the stream bit by bit between frames.
 void finish_answer(WebKitURISchemeRequest* request, Envelope answer) {
-  GInputStream* stream = g_memory_input_stream_new();
   const std::size_t size = answer.size();
-  add_static(stream, answer.head);
-  add_moved(stream, std::move(answer.body));
-  add_static(stream, answer.tail);
+  GInputStream* stream = answer_stream(std::move(answer));
   finish(request, 200, "OK", stream, size, "application/json; charset=utf-8");
   g_object_unref(stream);
 }
