@@ -25,6 +25,8 @@
   const bodyText = window.Response.prototype.text;
   const setTimer = window.setTimeout.bind(window);
   const onFrame = window.requestAnimationFrame.bind(window);
+  const channel = new window.MessageChannel();
+  const postTurn = channel.port2.postMessage.bind(channel.port2);
   const lines = Function.prototype.call.bind(String.prototype.split);
   const List = window.Array;
   const isCount = window.Number.isSafeInteger;
@@ -53,7 +55,15 @@
       return { error };
     }
   };
-  const nextTurn = () => new Promise((resume) => { setTimer(resume, 0); });
+  // A turn of the event loop as a task of the script's own, not a timer's: a
+  // timer set from a timer's turn waits at least 4 ms, and in a hidden page
+  // far longer, which over a record's thousands of pages adds seconds.
+  const turnsWaiting = [];
+  channel.port1.onmessage = () => turnsWaiting.shift()();
+  const nextTurn = () => new Promise((resume) => {
+    turnsWaiting.push(resume);
+    postTurn(null);
+  });
   // The turn just after the page's next frame; a page that draws none (a
   // hidden window) goes on a moment later instead.
   const afterFrame = () => new Promise((resume) => {
@@ -61,7 +71,7 @@
     const go = () => {
       if (gone) return;
       gone = true;
-      setTimer(resume, 0);
+      nextTurn().then(resume);
     };
     onFrame(go);
     setTimer(go, 100);

@@ -26,8 +26,10 @@ class Served {
 // scheme serves, each once: a text, or a function that is called as its
 // address is fetched and returns the text. `log` takes each address as it is
 // fetched, each text as the script parses it, each list made at a length and
-// each frame drawn; a page that `draws` no frames is a hidden one.
-function page(reply, bodies = {}, log = [], draws = true) {
+// each frame drawn. A page that `draws` no frames is a hidden one; one whose
+// `timers` are held back never runs them (WebKit holds back a timer set from a
+// timer's turn, and a hidden page's).
+function page(reply, bodies = {}, log = [], { draws = true, timers = true } = {}) {
   const posted = [];
   const window = {
     webkit: { messageHandlers: { morv: { postMessage: async (message) => {
@@ -42,7 +44,15 @@ function page(reply, bodies = {}, log = [], draws = true) {
       return body === undefined ? new Served('', 404) : new Served(body);
     },
     Response: Served,
-    setTimeout,
+    setTimeout: timers ? setTimeout : () => 0,
+    // A port's message is a task of its own, queued among the timers due by
+    // then, as in the page; it is never held back.
+    MessageChannel: class {
+      constructor() {
+        this.port1 = { onmessage: null };
+        this.port2 = { postMessage: (data) => setTimeout(() => this.port1.onmessage?.({ data }), 0) };
+      }
+    },
     requestAnimationFrame: (drawn) => {
       if (draws) setTimeout(() => { log.push('frame'); drawn(); }, 1);
     },
@@ -230,7 +240,13 @@ test('a list in pages is made at its count after the next frame, before its firs
 
 test('a hidden page, which draws no frames, still gets its list', async () => {
   const p = page((m, w) => { w.__MORV_BRIDGE_ANSWER__(KEY, 1, '', '', '/__answer/p1\n/__answer/p2', 3); return 1; },
-    { '/__answer/p1': '[1,2]', '/__answer/p2': '[3]' }, [], false);
+    { '/__answer/p1': '[1,2]', '/__answer/p2': '[3]' }, [], { draws: false });
+  assert.deepEqual(await outcome(p.bridge.invoke('morv_events_load', { workId: 'w1' }), 2000), { value: [1, 2, 3] });
+});
+
+test('a list in pages comes in while the page holds its timers back', async () => {
+  const p = page((m, w) => { w.__MORV_BRIDGE_ANSWER__(KEY, 1, '', '', '/__answer/p1\n/__answer/p2\n/__answer/p3', 3); return 1; },
+    { '/__answer/p1': '[1]', '/__answer/p2': '[2]', '/__answer/p3': '[3]' }, [], { timers: false });
   assert.deepEqual(await outcome(p.bridge.invoke('morv_events_load', { workId: 'w1' }), 2000), { value: [1, 2, 3] });
 });
 
