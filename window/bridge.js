@@ -56,8 +56,8 @@
     }
   };
   // A turn of the event loop as a task of the script's own, not a timer's: a
-  // timer set from a timer's turn waits at least 4 ms, and in a hidden page
-  // far longer, which over a record's thousands of pages adds seconds.
+  // timer set from a timer's turn waits at least 4 ms, which over a record's
+  // thousands of pages adds seconds.
   const turnsWaiting = [];
   channel.port1.onmessage = () => turnsWaiting.shift()();
   const nextTurn = () => new Promise((resume) => {

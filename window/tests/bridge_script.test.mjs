@@ -28,7 +28,7 @@ class Served {
 // fetched, each text as the script parses it, each list made at a length and
 // each frame drawn. A page that `draws` no frames is a hidden one; one whose
 // `timers` are held back never runs them (WebKit holds back a timer set from a
-// timer's turn, and a hidden page's).
+// timer's turn).
 function page(reply, bodies = {}, log = [], { draws = true, timers = true } = {}) {
   const posted = [];
   const window = {
