@@ -4,6 +4,9 @@
 //        node tally.mjs e2e <end-to-end JSON file>
 // Prints "<passed> <failed>". A report that is missing or unreadable counts as
 // one failure, so that a step which wrote nothing still shows in the tally.
+//        node tally.mjs failures <ctest JUnit file>...
+// Prints the last lines each failed test printed: the run's log is read from
+// its end, where the output of a test that failed early is long gone.
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -65,11 +68,35 @@ export function vitestCounts(report) {
   return { passed: report.numPassedTests ?? 0, failed };
 }
 
+// The failed tests of a CTest JUnit report, each with the last `lines` lines
+// of what it printed.
+export function failedOutputs(xml, lines = 60) {
+  const failed = [];
+  for (const [, tag, body] of xml.matchAll(/(<testcase\b[^>]*>)([\s\S]*?)<\/testcase>/g)) {
+    if (attribute(tag, 'status') !== 'fail') continue;
+    const out = /<system-out>([\s\S]*?)<\/system-out>/.exec(body);
+    const text = out ? unescape(out[1]).trimEnd() : '';
+    failed.push({ name: unescape(attribute(tag, 'name') ?? ''), tail: text.split('\n').slice(-lines).join('\n') });
+  }
+  return failed;
+}
+
 export function e2eCounts(report) {
   return { passed: report.passed ?? 0, failed: report.failed ?? 1 };
 }
 
+function printFailures(files) {
+  for (const file of files) {
+    if (!existsSync(file)) continue;
+    for (const { name, tail } of failedOutputs(readFileSync(file, 'utf8'))) {
+      console.log(`-- ${name} (${file}), its last lines:`);
+      console.log(tail || '(it printed nothing)');
+    }
+  }
+}
+
 function main([kind, file, dir]) {
+  if (kind === 'failures') return printFailures(process.argv.slice(3));
   let counts;
   try {
     const text = readFileSync(file, 'utf8');

@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
-import { junitCounts, vitestCounts } from './tally.mjs';
+import { failedOutputs, junitCounts, vitestCounts } from './tally.mjs';
 
 const tally = join(dirname(fileURLToPath(import.meta.url)), 'tally.mjs');
 const passing = (title) => ({ title, status: 'passed' });
@@ -53,6 +53,26 @@ test('CTest: a whole test binary counts as its cases, and a crash after them as 
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
+});
+
+test('CTest: what each failed test printed, its last lines, unescaped; passed tests stay out', () => {
+  const lines = Array.from({ length: 100 }, (_, i) => `line ${i} &lt;ok&gt; &amp;`).join('\n');
+  const junit = `<?xml version="1.0" encoding="UTF-8"?>\n<testsuite name="(empty)" tests="3" failures="2">
+\t<testcase name="host.desktop.start" classname="host.desktop.start" time="9" status="fail">
+\t\t<failure message=""/>
+\t\t<system-out>${lines}\n</system-out>
+\t</testcase>
+\t<testcase name="host.desktop.menu" classname="host.desktop.menu" time="1" status="run">
+\t\t<system-out>fine</system-out>
+\t</testcase>
+\t<testcase name="store.shard0" classname="store.shard0" time="1" status="fail">
+\t\t<failure message=""/>
+\t</testcase>
+</testsuite>\n`;
+  const [start, store, ...rest] = failedOutputs(junit, 3);
+  assert.deepEqual(rest, []);
+  assert.deepEqual(start, { name: 'host.desktop.start', tail: 'line 97 <ok> &\nline 98 <ok> &\nline 99 <ok> &' });
+  assert.deepEqual(store, { name: 'store.shard0', tail: '' });
 });
 
 test('a report that is missing or unreadable counts as one failure', () => {

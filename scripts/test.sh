@@ -8,7 +8,8 @@
 # The web checks run beside the native builds and tests; each keeps its output
 # in build/test-results and shows it when the native tests are done. Every
 # step's time goes to build/test-results/times.txt. One tally at the end: a
-# failure anywhere fails the command and shows in it.
+# failure anywhere fails the command and shows in it; a failed native test's
+# last lines show again just before it.
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 out="$root/build/test-results"
@@ -295,6 +296,11 @@ tally "${p:-0}" "${f:-1}"
 [ "$s" -eq 0 ] && [ "${f:-1}" -eq 0 ] || status=1
 
 took "all" "$began"
+if [ "$failed" -ne 0 ]; then
+  echo
+  echo "== the failed native tests, again"
+  node "$root/scripts/tally.mjs" failures "$out"/ctest*.xml
+fi
 echo
 echo "== times"
 cat "$out/times.txt"
