@@ -95,8 +95,9 @@ function printFailures(files) {
   }
 }
 
-function main([kind, file, dir]) {
-  if (kind === 'failures') return printFailures(process.argv.slice(3));
+function main(args) {
+  const [kind, file, dir] = args;
+  if (kind === 'failures') return printFailures(args.slice(1));
   let counts;
   try {
     const text = readFileSync(file, 'utf8');

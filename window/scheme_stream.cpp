@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -26,6 +27,12 @@ void morv_piece_stream_class_init(MorvPieceStreamClass* type) { G_INPUT_STREAM_C
 
 void morv_piece_stream_init(MorvPieceStream*) {}
 
+void add_static(GInputStream* stream, std::string_view text) {
+  GBytes* bytes = g_bytes_new_static(text.data(), text.size());
+  g_memory_input_stream_add_bytes(G_MEMORY_INPUT_STREAM(stream), bytes);
+  g_bytes_unref(bytes);
+}
+
 }  // namespace
 
 namespace morv::window {
@@ -35,12 +42,6 @@ void add_moved(GInputStream* stream, std::string text) {
   GBytes* bytes = g_bytes_new_with_free_func(
       moved->data(), moved->size(), [](gpointer p) { let_go(std::unique_ptr<std::string>(static_cast<std::string*>(p))); },
       moved);
-  g_memory_input_stream_add_bytes(G_MEMORY_INPUT_STREAM(stream), bytes);
-  g_bytes_unref(bytes);
-}
-
-void add_static(GInputStream* stream, std::string_view text) {
-  GBytes* bytes = g_bytes_new_static(text.data(), text.size());
   g_memory_input_stream_add_bytes(G_MEMORY_INPUT_STREAM(stream), bytes);
   g_bytes_unref(bytes);
 }

@@ -5,7 +5,6 @@
 #include <gio/gio.h>
 
 #include <string>
-#include <string_view>
 
 namespace morv::window {
 
@@ -20,7 +19,6 @@ inline constexpr gsize kAnswerPieceBytes = 3840;
 // Owned by the stream from here on; never copied. Its memory goes back to the
 // system as soon as WebKit has read it.
 void add_moved(GInputStream* stream, std::string text);
-void add_static(GInputStream* stream, std::string_view text);
 
 // A new stream of the envelope's text, in its pieces: the record's text is
 // never joined into one copy, and no read hands out more than
