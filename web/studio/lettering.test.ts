@@ -167,10 +167,18 @@ describe('flush before the page goes', () => {
     expect(await textsOf(store)).toEqual(['よう']);
   });
 
-  it.each([
+  it.each<[string, string[], ((studio: Studio) => void)?]>([
     ['a decision', ['letter_placed', 'speech_written', 'issue_accepted']],
     ['an edit waiting behind another', ['issue_accepted', 'letter_placed', 'speech_written']],
-  ])('ends only once every record under way has ended, %s stored last', async (_name, order) => {
+    // Two: the first starts as the edit ahead of it ends, while the record's
+    // own wait still looks; only the lettering's wait holds the second.
+    ['edits queued once the flush had begun',
+      ['letter_placed', 'issue_accepted', 'speech_written', 'tail_aimed', 'balloon_type_changed'],
+      (studio) => {
+        void studio.changeLetter(balloon, { kind: 'tail', tail: null });
+        void studio.changeLetter(balloon, { kind: 'type', type: 'cloud' });
+      }],
+  ])('ends only once every record under way has ended, %s stored last', async (_name, order, meanwhile) => {
     const { studio, store } = harness();
     store.holdAppends = true;
     studio.holdDraft({ ref: balloon, text: 'よう' });
@@ -178,6 +186,7 @@ describe('flush before the page goes', () => {
     void studio.decideIssue(1, { code: 'coverage-low', coverage: 0.7 }, 'accepted');
     let ended = false;
     const flushing = studio.flush().then(() => (ended = true));
+    meanwhile?.(studio);
     for (const type of order) {
       await flush();
       expect(ended).toBe(false);
@@ -185,7 +194,7 @@ describe('flush before the page goes', () => {
     }
     await flushing;
     const types = (await store.memory.load(WORK_A)).map((e) => e.type);
-    expect(types.sort()).toEqual(['issue_accepted', 'letter_placed', 'speech_written']);
+    expect(types.sort()).toEqual([...order].sort());
   });
 
   it('leaving the field while the flush waits for the held text records nothing more', async () => {
