@@ -1,7 +1,8 @@
 // The page's end of the command bridge, injected into the app's top document at
 // document start, before any page script runs. It defines
-// window.__MORV_BRIDGE__.invoke(cmd, args) and the host's way back in,
-// window.__MORV_BRIDGE_ANSWER__ (host/BRIDGE.md).
+// window.__MORV_BRIDGE__.invoke(cmd, args), the host's way back in,
+// window.__MORV_BRIDGE_ANSWER__, and window.__MORV_KEYS__, which the host's
+// end awaits before the page records what it holds (host/BRIDGE.md).
 //
 // Every message it posts begins with the caller key, which no other frame ever
 // sees: any frame can reach the message handler, only this document can call.
@@ -128,6 +129,38 @@
       early.set(id, late);
     }
   };
+  // Key presses the page has taken. The first listener of all, so no page
+  // script can stop one going uncounted; the window counts those it hands
+  // over, and the end waits for the two to agree. A wait ends on the turn after
+  // its last key, once the key's own input and what the page did with it have
+  // run, or after `ms` (a key the page never gets).
+  let keysTaken = 0;
+  let keysAwaited = null;
+  window.addEventListener('keydown', () => {
+    keysTaken += 1;
+    if (keysAwaited && keysTaken >= keysAwaited.count) {
+      const { resume } = keysAwaited;
+      keysAwaited = null;
+      nextTurn().then(resume);
+    }
+  }, true);
+  const keysIn = (count, ms) => new Promise((resume) => {
+    if (!(keysTaken < count)) return resume();
+    let gone = false;
+    const go = () => {
+      if (gone) return;
+      gone = true;
+      resume();
+    };
+    keysAwaited = { count, resume: go };
+    setTimer(go, ms);
+  });
+  Object.defineProperty(window, '__MORV_KEYS__', {
+    value: keysIn,
+    writable: false,
+    configurable: false,
+    enumerable: false,
+  });
   Object.defineProperty(window, '__MORV_BRIDGE_ANSWER__', {
     value: answerLater,
     writable: false,

@@ -8,6 +8,8 @@
 #include "window/context_menu.hpp"
 #include "window/texts.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,8 +39,12 @@ void deliver_late(WebKitWebView* view, const std::string& key, double id, const 
                                                  nullptr, nullptr, nullptr, nullptr);
 }
 
-// The page's own hook records what its fields hold and waits for its appends.
+// The keys still on their way to the page go in first (the bridge's script
+// counts those it took); then the page's own hook records what its fields hold
+// and waits for its appends.
 constexpr const char* kSettle =
+    "const taken = window.__MORV_KEYS__;\n"
+    "if (typeof taken === 'function') await taken(keys, wait);\n"
     "const flush = window.__MORV_FLUSH__;\n"
     "if (typeof flush === 'function') await flush();";
 
@@ -82,6 +88,9 @@ void settle_answered(GObject* view, GAsyncResult* result, gpointer data) {
   settling->end();
   settling->release();
 }
+
+// More than the presses WebKit can hold back while the page takes one.
+constexpr std::size_t kPressesRemembered = 256;
 
 // Before the page's first load, so that WebKit never starts compositing where
 // it would draw on the processor.
@@ -188,8 +197,11 @@ HostWindow::~HostWindow() {
     g_object_unref(content_);
   }
   late_->view = nullptr;
+  if (settle_idle_) g_source_remove(settle_idle_);
+  for (GdkEvent* press : counted_) gdk_event_unref(press);
   if (window_) g_signal_handlers_disconnect_by_data(window_, this);
   if (view_) {
+    g_signal_handlers_disconnect_by_data(keys_, this);
     g_signal_handlers_disconnect_by_data(view_, this);
     g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
     g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&late_->view));
@@ -227,6 +239,13 @@ WebKitWebView* HostWindow::attach_view(const AppPlaces& places, Bridge& bridge, 
   g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&late_->view));
   late_->view = view_;
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  // On the way down, before the view takes the key; what the app's own
+  // shortcuts (Ctrl+Q) take never gets here, nor to the page.
+  keys_ = gtk_event_controller_key_new();
+  gtk_event_controller_set_propagation_phase(keys_, GTK_PHASE_CAPTURE);
+  g_signal_connect(keys_, "key-pressed", G_CALLBACK(on_key), this);
+  gtk_widget_add_controller(GTK_WIDGET(view_), keys_);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   handle_print_requests(view_);
   g_signal_connect(view_, "context-menu", G_CALLBACK(keep_editing_items), nullptr);
   gtk_widget_set_size_request(GTK_WIDGET(view_), config_.window.min_width, config_.window.min_height);
@@ -250,12 +269,65 @@ void HostWindow::close() {
   gtk_window_destroy(window);
 }
 
+namespace {
+
+struct SettleAsked {
+  HostWindow* window;
+  std::chrono::milliseconds limit;
+  std::function<void()> done;
+};
+
+}  // namespace
+
 void HostWindow::settle_page(std::chrono::milliseconds limit, std::function<void()> done) {
   if (!view_) return done();
+  // The keys the display sent before the end reach the view first (a signal
+  // comes by another way): after a round trip to the display they are all
+  // queued here, and the toolkit hands every queued event over before it idles.
+  gdk_display_sync(gtk_widget_get_display(GTK_WIDGET(view_)));
+  settle_idle_ = g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      [](gpointer data) {
+        auto* asked = static_cast<SettleAsked*>(data);
+        asked->window->settle_idle_ = 0;
+        asked->window->ask_page_to_settle(asked->limit, std::move(asked->done));
+        return G_SOURCE_REMOVE;
+      },
+      new SettleAsked{this, limit, std::move(done)}, [](gpointer data) { delete static_cast<SettleAsked*>(data); });
+}
+
+void HostWindow::ask_page_to_settle(std::chrono::milliseconds limit, std::function<void()> done) {
+  if (!view_) return done();
+  const auto now = std::chrono::steady_clock::now();
+  const auto keys_wait = std::chrono::duration_cast<std::chrono::milliseconds>(std::max(now, last_key_ + limit) - now);
   auto* settling = new Settling{.done = std::move(done)};
-  settling->timer = g_timeout_add(static_cast<guint>(limit.count()), settle_timed_out, settling);
-  webkit_web_view_call_async_javascript_function(view_, kSettle, -1, nullptr, nullptr, nullptr, nullptr,
-                                                 settle_answered, settling);
+  settling->timer = g_timeout_add(static_cast<guint>((keys_wait + limit).count()), settle_timed_out, settling);
+  GVariantBuilder args;
+  g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
+  g_variant_builder_add(&args, "{sv}", "keys", g_variant_new_double(keys_handed_));
+  g_variant_builder_add(&args, "{sv}", "wait", g_variant_new_double(static_cast<double>(keys_wait.count())));
+  webkit_web_view_call_async_javascript_function(view_, kSettle, -1, g_variant_builder_end(&args), nullptr, nullptr,
+                                                 nullptr, settle_answered, settling);
+}
+
+gboolean HostWindow::on_key(GtkEventControllerKey* keys, guint, guint, GdkModifierType, gpointer data) {
+  auto* self = static_cast<HostWindow*>(data);
+  GdkEvent* press = gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(keys));
+  auto& counted = self->counted_;
+  if (!press || std::find(counted.begin(), counted.end(), press) != counted.end()) return FALSE;
+  counted.push_back(gdk_event_ref(press));
+  if (counted.size() > kPressesRemembered) {
+    gdk_event_unref(counted.front());
+    counted.pop_front();
+  }
+  self->keys_handed_ += 1;
+  self->last_key_ = std::chrono::steady_clock::now();
+  return FALSE;
+}
+
+// A new document counts the keys it takes from nothing.
+void HostWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<HostWindow*>(data)->keys_handed_ = 0;
 }
 
 void HostWindow::on_close_request(std::function<void()> asked) {

@@ -10,6 +10,7 @@
 #include <webkit/webkit.h>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,8 +31,10 @@ class HostWindow {
   void load();
   void present();
   void close();
-  // Has the page record what it still holds (a line being typed, appends under
-  // way), then calls `done` once: when the page answers, or after `limit`.
+  // Has the page take the keys handed to it so far, then record what it still
+  // holds (a line being typed, appends under way); calls `done` once: when the
+  // page answers, or when it has had `limit` from the last key handed over to
+  // take the keys and `limit` more to record.
   void settle_page(std::chrono::milliseconds limit, std::function<void()> done);
   // A close asked by the window manager calls `asked` instead of closing.
   void on_close_request(std::function<void()> asked);
@@ -47,10 +50,23 @@ class HostWindow {
   std::string caller_key_;  // known only to the script in the app's top document
   std::shared_ptr<Late> late_;  // shared with the calls still to be answered
   std::function<void()> close_asked_;
+  // The key presses handed to the page's document, and when the last one was.
+  GtkEventController* keys_ = nullptr;  // owned by the view
+  double keys_handed_ = 0;
+  std::chrono::steady_clock::time_point last_key_{};
+  // The latest presses counted, each held so that no other event takes its
+  // address: WebKit puts a press the page did not take back on the display
+  // (for the window's own shortcuts), and it passes here a second time.
+  std::deque<GdkEvent*> counted_;
+  guint settle_idle_ = 0;
+
+  void ask_page_to_settle(std::chrono::milliseconds limit, std::function<void()> done);
 
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
                              WebKitScriptMessageReply* reply, gpointer self);
   static gboolean on_close(GtkWindow*, gpointer self);
+  static gboolean on_key(GtkEventControllerKey*, guint, guint, GdkModifierType, gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);
 };

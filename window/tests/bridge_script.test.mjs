@@ -28,10 +28,15 @@ class Served {
 // fetched, each text as the script parses it, each list made at a length and
 // each frame drawn. A page that `draws` no frames is a hidden one; one whose
 // `timers` are held back never runs them (WebKit holds back a timer set from a
-// timer's turn).
+// timer's turn). A key `press`ed is one that the page's own handler stops
+// where it lands: only listeners on the way down to it hear it.
 function page(reply, bodies = {}, log = [], { draws = true, timers = true } = {}) {
   const posted = [];
+  const capturing = [];
   const window = {
+    addEventListener: (type, listener, capture) => {
+      if (capture === true || capture?.capture === true) capturing.push({ type, listener });
+    },
     webkit: { messageHandlers: { morv: { postMessage: async (message) => {
       posted.push(message);
       return reply(message, window);
@@ -64,7 +69,10 @@ function page(reply, bodies = {}, log = [], { draws = true, timers = true } = {}
   };
   const json = { stringify: JSON.stringify, parse: (text) => { log.push(`parse ${text}`); return JSON.parse(text); } };
   new Function('window', 'JSON', source.replace('@CALLER_KEY@', KEY))(window, json);
-  return { bridge: window.__MORV_BRIDGE__, answer: window.__MORV_BRIDGE_ANSWER__, posted,
+  const press = (event) => {
+    for (const { type, listener } of capturing) if (type === 'keydown') listener(event);
+  };
+  return { bridge: window.__MORV_BRIDGE__, answer: window.__MORV_BRIDGE_ANSWER__, keys: window.__MORV_KEYS__, press, posted,
     get fetched() { return log.filter((entry) => entry.startsWith('/')); } };
 }
 
@@ -259,4 +267,40 @@ test('calls answered out of order each get their own answer', async () => {
   p.answer(KEY, 1, '{"ok":true,"value":"second"}');
   p.answer(KEY, 0, '{"ok":true,"value":"first"}');
   assert.deepEqual(await Promise.all([first, second]), ['first', 'second']);
+});
+
+// What a key does to the field (its input, the page's microtasks after it)
+// runs in the task of its keydown; the wait ends on a turn after that.
+const pressed = [
+  ['letters', [{ key: 'a' }, { key: 'b' }]],
+  ['a bare modifier and a held key repeating', [{ key: 'Shift' }, { key: 'a' }, { key: 'a', repeat: true }]],
+];
+for (const [name, events] of pressed) {
+  test(`the end's wait for keys ends once the page has taken each, ${name}`, async () => {
+    const p = page(() => 0);
+    const log = [];
+    const waiting = p.keys(events.length, 5000).then(() => log.push('taken'));
+    for (const event of events.slice(0, -1)) p.press(event);
+    assert.equal(await outcome(waiting), 'pending');
+    p.press(events.at(-1));
+    queueMicrotask(() => log.push('input'));
+    assert.deepEqual(await outcome(waiting, 2000), { value: 2 });
+    assert.deepEqual(log, ['input', 'taken']);
+  });
+}
+
+test("the end's wait for keys already taken ends at once", async () => {
+  const p = page(() => 0);
+  assert.deepEqual(await outcome(p.keys(0, 5000)), { value: undefined });
+  p.press({ key: 'a' });
+  p.press({ key: 'b' });
+  assert.deepEqual(await outcome(p.keys(2, 5000)), { value: undefined });
+});
+
+test("the end's wait for a key the page never gets ends after its time", async () => {
+  const p = page(() => 0);
+  p.press({ key: 'a' });
+  const waiting = p.keys(2, 50);
+  assert.equal(await outcome(waiting), 'pending');
+  assert.deepEqual(await outcome(waiting, 2000), { value: undefined });
 });

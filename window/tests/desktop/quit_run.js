@@ -1,7 +1,9 @@
 // The program ended while a line is still being typed: tells the test what the
 // record held when the page loaded, has it type into a balloon's field with
 // the keyboard, then waits, the field keeping the focus, to be ended. Told to
-// hang instead, the page never answers the host's call before the end.
+// hang instead, the page never answers the host's call before the end; told
+// it is slow, the page records what it holds only after a pause; told to take
+// a burst, it waits for the end without looking at what the keys did.
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const post = (message) => window.webkit.messageHandlers.probe.postMessage(message);
 async function wait(find) {
@@ -44,12 +46,20 @@ await wait(() => withText('.pane.stages .flagrow.on', '座ってるだけ'));
 const field = await wait(() => $('.pane.stages .card.sel textarea'));
 const stored = field.value;
 
-if ((await post({ written })) === 'hang') {
+const how = await post({ written });
+if (how === 'hang') {
   // Its settle is kept: WebKit fails a call whose promise nothing can settle.
   const never = [];
   window.__MORV_FLUSH__ = () => new Promise((settle) => never.push(settle));
   await post({ end: true });
 } else {
+  if (how === 'slow') {
+    const flush = window.__MORV_FLUSH__;
+    window.__MORV_FLUSH__ = async () => {
+      await sleep(500);
+      await flush();
+    };
+  }
   // Pressed into until it has the focus, as the author's press gives it.
   for (let tries = 0; document.activeElement !== field; tries++) {
     if (tries === 10) throw new Error(`the field never took the focus: ${document.activeElement?.tagName}`);
@@ -59,7 +69,8 @@ if ((await post({ written })) === 'hang') {
   // The keys go at the end of the line: xdotool's Ctrl+End can lose its Ctrl
   // on a busy machine, and a bare End stops at the end of the pressed row.
   field.setSelectionRange(field.value.length, field.value.length);
-  const typed = await post({ type: true });
+  // A burst's keys and the end follow this at once: it never comes back.
+  const typed = await post({ type: true, stored, focused: document.activeElement === field });
   // The page has the keys once it shows them on the balloon.
   await wait(() => field.value.includes(typed) && $('.pane.stages .letters .balloon.sel')?.textContent.includes(typed));
   await post({ stored, line: field.value, focused: document.activeElement === field, end: true });

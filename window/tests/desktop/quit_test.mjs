@@ -1,9 +1,10 @@
 // The real window under Xvfb: a line typed with the keyboard into a balloon's
 // field, the field still holding the focus, is in the record once the program
 // has been ended by Ctrl+Q, by the window manager's close or by SIGTERM, exactly
-// once, and the next start on the same data loads it. A page that never
-// answers does not keep the program from ending. The starts follow one
-// another on the same data.
+// once, and the next start on the same data loads it; so is a line typed in
+// one burst with the end right behind its last key, and a line that the page
+// takes its time to record. A page that never answers does not keep the
+// program from ending. The starts follow one another on the same data.
 // Usage: node quit_test.mjs <probe binary> <folder of probe scripts> <close_window binary>
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -25,9 +26,20 @@ function record() {
   return out ? JSON.parse(out).map((row) => row.what) : [];
 }
 
-// One start on the data so far: types `typed` (nothing: the page hangs
-// instead), then ends the program with `end` while the field has the focus.
-async function oneStart(typed, end) {
+// The keys of `typed` (small letters) sent as fast as xdotool sends them, a
+// bare Shift among them, for the window to hand to the page while it is still
+// taking the first.
+function burst(typed) {
+  const keys = [...typed];
+  keys.splice(Math.ceil(keys.length / 2), 0, 'Shift_L');
+  return ['key', '--delay', '0', ...keys];
+}
+
+// One start on the data so far, the page told `how` to go on: types `typed`
+// ('type'; 'slow': the page then records it only after a pause; 'burst': the
+// keys in one go and the end at once), then ends the program with `end` while
+// the field has the focus; or ('hang') the page never answers the end.
+async function oneStart(how, typed, end) {
   const { display, root, bus } = session;
   const env = studioEnvironment(display, root, { bus });
   const seen = {};
@@ -39,12 +51,18 @@ async function oneStart(typed, end) {
       const window = await studioWindow(display);
       if (step.written) {
         seen.written = step.written;
-        answer(typed ? 'type' : 'hang');
+        answer(how);
       } else if (step.click) {
         await xdotool(display, 'windowfocus', '--sync', window);
         await xdotool(display, 'mousemove', '--window', window, String(step.click.x), String(step.click.y),
           'sleep', '0.2', 'click', '1');
         answer('done');
+      } else if (step.type && how === 'burst') {
+        seen.end = { ...step, line: step.stored + typed };
+        seen.before = record();
+        await xdotool(display, 'key', 'ctrl+End');
+        await xdotool(display, ...burst(typed));
+        await end(window, child);
       } else if (step.type) {
         await xdotool(display, 'key', 'ctrl+End');
         await xdotool(display, 'type', '--delay', '60', typed);
@@ -68,15 +86,21 @@ async function oneStart(typed, end) {
 }
 
 describe('quit', () => {
+  const ctrlQ = () => xdotool(session.display, 'key', 'ctrl+q');
+  const sigterm = (_window, child) => child.kill('SIGTERM');
   const ways = [
-    ['Ctrl+Q', 'ctrlq', () => xdotool(session.display, 'key', 'ctrl+q')],
-    ["the window manager's close", 'wmclose', (window) => closeWindow(session.display, closeBin, window)],
-    ['SIGTERM', 'sigterm', (_window, child) => child.kill('SIGTERM')],
+    ['a line being typed', 'Ctrl+Q', 'type', 'ctrlq', ctrlQ],
+    ['a line being typed', "the window manager's close", 'type', 'wmclose',
+      (window) => closeWindow(session.display, closeBin, window)],
+    ['a line being typed', 'SIGTERM', 'type', 'sigterm', sigterm],
+    ['a line that the page takes its time to record', 'Ctrl+Q', 'slow', 'slowctrlq', ctrlQ],
+    ['a line typed in one burst', 'Ctrl+Q at once', 'burst', 'burstctrlq', ctrlQ],
+    ['a line typed in one burst', 'SIGTERM at once', 'burst', 'burstsigterm', sigterm],
   ];
-  for (const [how, typed, end] of ways) {
-    it(`a line being typed is recorded once when ${how} ends the program`, async () => {
+  for (const [what, ending, how, typed, end] of ways) {
+    it(`${what} is recorded once when ${ending} ends the program`, async () => {
       const kept = record();
-      const seen = await oneStart(typed, end);
+      const seen = await oneStart(how, typed, end);
       assert.deepEqual(seen.written, kept, 'what the page loaded at the start');
       assert.equal(seen.end.focused, true, 'the field had lost the focus before the end');
       assert.ok(seen.end.line.endsWith(typed) && seen.end.line !== seen.end.stored, JSON.stringify(seen.end));
@@ -87,7 +111,7 @@ describe('quit', () => {
 
   it('the next start loads the lines, and a page that never answers does not hold the end', async () => {
     const kept = record();
-    const seen = await oneStart('', (_window, child) => child.kill('SIGTERM'));
+    const seen = await oneStart('hang', '', sigterm);
     assert.deepEqual(seen.written, kept, 'what the page loaded at the start');
     assert.deepEqual(record(), kept);
   });
