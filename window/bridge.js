@@ -133,7 +133,7 @@
   // script can stop one going uncounted; the window counts those it hands
   // over, and the end waits for the two to agree. A wait ends on the turn after
   // its last key, once the key's own input and what the page did with it have
-  // run, or after `ms` (a key the page never gets).
+  // run, or after `ms` (a key the page never gets), with the count so far.
   let keysTaken = 0;
   let keysAwaited = null;
   window.addEventListener('keydown', () => {
@@ -145,12 +145,12 @@
     }
   }, true);
   const keysIn = (count, ms) => new Promise((resume) => {
-    if (!(keysTaken < count)) return resume();
+    if (!(keysTaken < count)) return resume(keysTaken);
     let gone = false;
     const go = () => {
       if (gone) return;
       gone = true;
-      resume();
+      resume(keysTaken);
     };
     keysAwaited = { count, resume: go };
     setTimer(go, ms);

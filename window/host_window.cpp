@@ -4,11 +4,11 @@
 #include "host/envelope.hpp"
 #include "window/bridge_script.hpp"
 #include "window/gl_renderer.hpp"
+#include "window/page_settle.hpp"
 #include "window/press_print.hpp"
 #include "window/context_menu.hpp"
 #include "window/texts.hpp"
 
-#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -38,59 +38,6 @@ void deliver_late(WebKitWebView* view, const std::string& key, double id, const 
   webkit_web_view_call_async_javascript_function(view, kDeliverLate, -1, g_variant_builder_end(&args), nullptr,
                                                  nullptr, nullptr, nullptr, nullptr);
 }
-
-// The keys still on their way to the page go in first (the bridge's script
-// counts those it took); then the page's own hook records what its fields hold
-// and waits for its appends.
-constexpr const char* kSettle =
-    "const taken = window.__MORV_KEYS__;\n"
-    "if (typeof taken === 'function') await taken(keys, wait);\n"
-    "const flush = window.__MORV_FLUSH__;\n"
-    "if (typeof flush === 'function') await flush();";
-
-// Ends once, on the page's answer or on the time limit, whichever comes first;
-// freed when both have come back.
-struct Settling {
-  std::function<void()> done;
-  guint timer = 0;
-  int holders = 2;
-
-  void end() {
-    if (!done) return;
-    auto call = std::move(done);
-    done = nullptr;
-    call();
-  }
-  void release() {
-    if (--holders == 0) delete this;
-  }
-};
-
-gboolean settle_timed_out(gpointer data) {
-  auto* settling = static_cast<Settling*>(data);
-  settling->timer = 0;
-  settling->end();
-  settling->release();
-  return G_SOURCE_REMOVE;
-}
-
-void settle_answered(GObject* view, GAsyncResult* result, gpointer data) {
-  auto* settling = static_cast<Settling*>(data);
-  // A page that failed or went away counts as an answer too.
-  if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
-    g_object_unref(value);
-  }
-  if (settling->timer) {
-    g_source_remove(settling->timer);
-    settling->timer = 0;
-    settling->release();
-  }
-  settling->end();
-  settling->release();
-}
-
-// More than the presses WebKit can hold back while the page takes one.
-constexpr std::size_t kPressesRemembered = 256;
 
 // Before the page's first load, so that WebKit never starts compositing where
 // it would draw on the processor.
@@ -198,10 +145,8 @@ HostWindow::~HostWindow() {
   }
   late_->view = nullptr;
   if (settle_idle_) g_source_remove(settle_idle_);
-  for (GdkEvent* press : counted_) gdk_event_unref(press);
   if (window_) g_signal_handlers_disconnect_by_data(window_, this);
   if (view_) {
-    g_signal_handlers_disconnect_by_data(keys_, this);
     g_signal_handlers_disconnect_by_data(view_, this);
     g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
     g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&late_->view));
@@ -239,12 +184,7 @@ WebKitWebView* HostWindow::attach_view(const AppPlaces& places, Bridge& bridge, 
   g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&late_->view));
   late_->view = view_;
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
-  // On the way down, before the view takes the key; what the app's own
-  // shortcuts (Ctrl+Q) take never gets here, nor to the page.
-  keys_ = gtk_event_controller_key_new();
-  gtk_event_controller_set_propagation_phase(keys_, GTK_PHASE_CAPTURE);
-  g_signal_connect(keys_, "key-pressed", G_CALLBACK(on_key), this);
-  gtk_widget_add_controller(GTK_WIDGET(view_), keys_);
+  keys_.watch(GTK_WIDGET(view_));
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   handle_print_requests(view_);
   g_signal_connect(view_, "context-menu", G_CALLBACK(keep_editing_items), nullptr);
@@ -298,36 +238,11 @@ void HostWindow::settle_page(std::chrono::milliseconds limit, std::function<void
 
 void HostWindow::ask_page_to_settle(std::chrono::milliseconds limit, std::function<void()> done) {
   if (!view_) return done();
-  const auto now = std::chrono::steady_clock::now();
-  const auto keys_wait = std::chrono::duration_cast<std::chrono::milliseconds>(std::max(now, last_key_ + limit) - now);
-  auto* settling = new Settling{.done = std::move(done)};
-  settling->timer = g_timeout_add(static_cast<guint>((keys_wait + limit).count()), settle_timed_out, settling);
-  GVariantBuilder args;
-  g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
-  g_variant_builder_add(&args, "{sv}", "keys", g_variant_new_double(keys_handed_));
-  g_variant_builder_add(&args, "{sv}", "wait", g_variant_new_double(static_cast<double>(keys_wait.count())));
-  webkit_web_view_call_async_javascript_function(view_, kSettle, -1, g_variant_builder_end(&args), nullptr, nullptr,
-                                                 nullptr, settle_answered, settling);
+  settle_page_in(view_, keys_.handed(), keys_.left_of(limit), limit, std::move(done));
 }
 
-gboolean HostWindow::on_key(GtkEventControllerKey* keys, guint, guint, GdkModifierType, gpointer data) {
-  auto* self = static_cast<HostWindow*>(data);
-  GdkEvent* press = gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(keys));
-  auto& counted = self->counted_;
-  if (!press || std::find(counted.begin(), counted.end(), press) != counted.end()) return FALSE;
-  counted.push_back(gdk_event_ref(press));
-  if (counted.size() > kPressesRemembered) {
-    gdk_event_unref(counted.front());
-    counted.pop_front();
-  }
-  self->keys_handed_ += 1;
-  self->last_key_ = std::chrono::steady_clock::now();
-  return FALSE;
-}
-
-// A new document counts the keys it takes from nothing.
 void HostWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event == WEBKIT_LOAD_COMMITTED) static_cast<HostWindow*>(data)->keys_handed_ = 0;
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<HostWindow*>(data)->keys_.restart();
 }
 
 void HostWindow::on_close_request(std::function<void()> asked) {

@@ -5,12 +5,12 @@
 #include "host/bridge.hpp"
 #include "host/config.hpp"
 #include "host/places.hpp"
+#include "window/handed_keys.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,8 +33,8 @@ class HostWindow {
   void close();
   // Has the page take the keys handed to it so far, then record what it still
   // holds (a line being typed, appends under way); calls `done` once: when the
-  // page answers, or when it has had `limit` from the last key handed over to
-  // take the keys and `limit` more to record.
+  // page has recorded, or when it has gone `limit` without taking a key (counted
+  // from the last key handed over at first) or without answering.
   void settle_page(std::chrono::milliseconds limit, std::function<void()> done);
   // A close asked by the window manager calls `asked` instead of closing.
   void on_close_request(std::function<void()> asked);
@@ -50,14 +50,7 @@ class HostWindow {
   std::string caller_key_;  // known only to the script in the app's top document
   std::shared_ptr<Late> late_;  // shared with the calls still to be answered
   std::function<void()> close_asked_;
-  // The key presses handed to the page's document, and when the last one was.
-  GtkEventController* keys_ = nullptr;  // owned by the view
-  double keys_handed_ = 0;
-  std::chrono::steady_clock::time_point last_key_{};
-  // The latest presses counted, each held so that no other event takes its
-  // address: WebKit puts a press the page did not take back on the display
-  // (for the window's own shortcuts), and it passes here a second time.
-  std::deque<GdkEvent*> counted_;
+  HandedKeys keys_;
   guint settle_idle_ = 0;
 
   void ask_page_to_settle(std::chrono::milliseconds limit, std::function<void()> done);
@@ -65,7 +58,6 @@ class HostWindow {
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
                              WebKitScriptMessageReply* reply, gpointer self);
   static gboolean on_close(GtkWindow*, gpointer self);
-  static gboolean on_key(GtkEventControllerKey*, guint, guint, GdkModifierType, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self);

@@ -50,7 +50,8 @@ struct Host {
   bool ending = false;
 };
 
-// How long the page may take to record what it holds before the program ends.
+// How long the page may go without answering, or without taking a key handed
+// to it, before the program ends without what it holds.
 constexpr auto kPageGrace = std::chrono::milliseconds(2000);
 
 // Every end (Ctrl+Q, the window's close, a signal, a restart) first lets the

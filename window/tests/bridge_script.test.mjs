@@ -279,28 +279,33 @@ for (const [name, events] of pressed) {
   test(`the end's wait for keys ends once the page has taken each, ${name}`, async () => {
     const p = page(() => 0);
     const log = [];
-    const waiting = p.keys(events.length, 5000).then(() => log.push('taken'));
+    const waiting = p.keys(events.length, 5000).then((taken) => {
+      log.push('taken');
+      return taken;
+    });
     for (const event of events.slice(0, -1)) p.press(event);
     assert.equal(await outcome(waiting), 'pending');
     p.press(events.at(-1));
     queueMicrotask(() => log.push('input'));
-    assert.deepEqual(await outcome(waiting, 2000), { value: 2 });
+    assert.deepEqual(await outcome(waiting, 2000), { value: events.length });
     assert.deepEqual(log, ['input', 'taken']);
   });
 }
 
-test("the end's wait for keys already taken ends at once", async () => {
+test("the end's wait for keys already taken ends at once with how many", async () => {
   const p = page(() => 0);
-  assert.deepEqual(await outcome(p.keys(0, 5000)), { value: undefined });
+  assert.deepEqual(await outcome(p.keys(0, 5000)), { value: 0 });
   p.press({ key: 'a' });
   p.press({ key: 'b' });
-  assert.deepEqual(await outcome(p.keys(2, 5000)), { value: undefined });
+  assert.deepEqual(await outcome(p.keys(2, 5000)), { value: 2 });
+  assert.deepEqual(await outcome(p.keys(1, 5000)), { value: 2 });
 });
 
-test("the end's wait for a key the page never gets ends after its time", async () => {
+test("the end's wait for a key the page never gets ends after its time with the keys taken", async () => {
   const p = page(() => 0);
   p.press({ key: 'a' });
-  const waiting = p.keys(2, 50);
+  const waiting = p.keys(3, 50);
   assert.equal(await outcome(waiting), 'pending');
-  assert.deepEqual(await outcome(waiting, 2000), { value: undefined });
+  p.press({ key: 'b' });
+  assert.deepEqual(await outcome(waiting, 2000), { value: 2 });
 });
