@@ -223,10 +223,11 @@ void HostWindow::settle_page(std::chrono::milliseconds limit, std::function<void
   if (!view_) return done();
   // The keys the display sent before the end reach the view first (a signal
   // comes by another way): after a round trip to the display they are all
-  // queued here, and the toolkit hands every queued event over before it idles.
+  // queued here, and the toolkit hands each queued event over at a priority
+  // above this one's.
   gdk_display_sync(gtk_widget_get_display(GTK_WIDGET(view_)));
   settle_idle_ = g_idle_add_full(
-      G_PRIORITY_DEFAULT_IDLE,
+      G_PRIORITY_DEFAULT + 1,
       [](gpointer data) {
         auto* asked = static_cast<SettleAsked*>(data);
         asked->window->settle_idle_ = 0;
