@@ -1,7 +1,7 @@
 #include "host/shutdown.hpp"
 
-#include "art/child.hpp"
 #include "host/texts.hpp"
+#include "process/child.hpp"
 #include "text/fill.hpp"
 #include "updater/updater.hpp"
 
@@ -11,7 +11,7 @@
 namespace morv {
 
 void shut_down(std::unique_ptr<Bridge> bridge, GTaskWorker& worker, std::unique_ptr<HostState> state) {
-  art::end_all_children(kAgentGrace);
+  process::end_all_children(kAgentGrace);
   bridge.reset();
   if (worker.wait_idle(kJobGrace)) {
     state.reset();

@@ -1,10 +1,10 @@
 #include "art/agent.hpp"
 
 #include "art/codec.hpp"
-#include "art/process.hpp"
 #include "art/scan.hpp"
 #include "art/tests/fixture.hpp"
 #include "base/proc_stat.hpp"
+#include "process/child.hpp"
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -382,7 +382,7 @@ TEST_P(EndAllTest, EndingEveryChildAlsoEndsWhatLeftTheGroup) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (GetParam().host_killed) ::raise(SIGKILL);
-    const bool ended = end_all_children(std::chrono::seconds(3));
+    const bool ended = process::end_all_children(std::chrono::seconds(3));
     run.join();
     errno = 0;
     const bool no_child = ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
