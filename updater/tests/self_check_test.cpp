@@ -1,10 +1,14 @@
-// The self-check on its own: what counts as the answer.
+// The self-check on its own: what counts as the answer, and that nothing the
+// checked program started is left once the check is over.
 #include "updater/self_check.hpp"
 
 #include "testing/files.hpp"
+#include "testing/temp_dir.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -46,6 +50,24 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"AnswerWithoutItsNewline", "answer-without-newline", "起動の確かめに答えない"},
                       AnswerCase{"AnswerOnTheErrorStream", "answer-on-stderr", "起動の確かめに答えない"}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A checked program that leaves a child in a session of its own, with its
+// outputs closed: the check ends it too.
+TEST(SelfCheck, NothingTheProgramStartedOutlivesTheCheck) {
+  morv::testing::TempDir dir;
+  const auto pids = dir.path() / "pids";
+  ScopedEnv how("MORV_CHECKED_PAYLOAD", "leave-session");
+  ScopedEnv where("MORV_CHECKED_PAYLOAD_PIDS", pids.string());
+  const auto checked = answers_self_check(MORV_CHECKED_PAYLOAD_PROGRAM, kLimit);
+  EXPECT_TRUE(checked) << checked.error();
+  pid_t left = 0;
+  std::ifstream(pids) >> left;
+  ASSERT_GT(left, 0) << "the program did not start its child";
+  // Ended and reaped: by the time the check answers, the pid names nothing.
+  const bool still_there = ::kill(left, 0) == 0;
+  if (still_there) ::kill(left, SIGKILL);
+  EXPECT_FALSE(still_there) << "its child " << left << " outlived the check";
+}
 
 }  // namespace
 }  // namespace morv::updater
