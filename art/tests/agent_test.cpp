@@ -44,6 +44,7 @@ namespace morv::art {
 namespace {
 
 using Strings = std::vector<std::string>;
+using morv::testing::listed_pids;
 using testing::ScopedEnv;
 using testing::TempDir;
 
@@ -281,14 +282,6 @@ bool ends_soon(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds
   return false;
 }
 
-// Every pid listed in `file`, one a line.
-std::vector<pid_t> listed_pids(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::vector<pid_t> pids;
-  for (pid_t pid = 0; in >> pid;) pids.push_back(pid);
-  return pids;
-}
-
 // Runs `call` and fails the test when it has not answered in time: the
 // processes in `pids_file` are then killed so that it returns, and the test
 // ends by assertion instead of hanging until the test runner gives up.
@@ -416,68 +409,6 @@ INSTANTIATE_TEST_SUITE_P(
                       EndAllCase{"host_killed_with_processes_outside_group_and_environment", "escape-hang",
                                  true}),
     [](const ::testing::TestParamInfo<EndAllCase>& c) { return c.param.name; });
-
-// The processes below `pid` that have ended and wait for their reaper.
-std::vector<pid_t> zombies_below(pid_t pid) {
-  std::vector<std::pair<pid_t, pid_t>> parents;  // (process, its parent)
-  std::vector<pid_t> zombies;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    const auto close = line.rfind(')');
-    if (close == std::string::npos || close + 4 >= line.size()) continue;
-    const pid_t self = std::stoi(name);
-    parents.emplace_back(self, static_cast<pid_t>(std::stol(line.substr(close + 4))));
-    if (line[close + 2] == 'Z') zombies.push_back(self);
-  }
-  std::vector<pid_t> below{pid};
-  for (std::size_t i = 0; i < below.size(); ++i) {
-    for (const auto& [child, parent] : parents) {
-      if (parent == below[i]) below.push_back(child);
-    }
-  }
-  std::erase_if(zombies, [&](pid_t z) { return std::find(below.begin() + 1, below.end(), z) == below.end(); });
-  return zombies;
-}
-
-// An agent whose children leave orphans that exit: each is reaped while the
-// run goes on, none is left after it, and a child of the host's own that
-// ended meanwhile still has its exit status for the host.
-TEST_F(AgentRunTest, OrphansAreReapedAsTheyExitWhileTheRunGoesOn) {
-  const pid_t own = ::fork();
-  ASSERT_GE(own, 0);
-  if (own == 0) ::_exit(7);
-  const auto o = options("orphans");
-  const auto orphans = dump.path() / "orphans";
-  auto run = std::async(std::launch::async, [&] { return generate(o); });
-  const auto others = [&] {
-    auto found = zombies_below(::getpid());
-    std::erase(found, own);
-    return found;
-  };
-  bool reaped = false;
-  for (int i = 0; i < 2000 && !reaped; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const auto listed = listed_pids(orphans);
-    reaped = listed.size() == 40 && std::none_of(listed.begin(), listed.end(), running) && others().empty();
-  }
-  const auto left_in_run = others();
-  testing::write_file(dump.path() / "go", "");
-  const auto result = run.get();
-  EXPECT_TRUE(reaped) << left_in_run.size() << " unreaped of " << listed_pids(orphans).size();
-  ASSERT_TRUE(result) << result.error();
-  EXPECT_TRUE(std::holds_alternative<Generated>(result.value()));
-  EXPECT_EQ(others(), std::vector<pid_t>{});
-  int status = 0;
-  ASSERT_EQ(::waitpid(own, &status, 0), own);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
-  errno = 0;
-  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
-  EXPECT_EQ(errno, ECHILD);
-}
 
 // The chat shows the first 300 characters of a said; the limit line must be among them.
 TEST_F(AgentRunTest, ATimedOutRunKeepsItsLimitLineWhereTheChatShowsIt) {

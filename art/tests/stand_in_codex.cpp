@@ -272,32 +272,6 @@ void leave_session(bool deaf) {
   }
 }
 
-// Starts `count` children one after another; each starts a grandchild and
-// exits at once, and the grandchild, once it is an orphan, adds its pid to the
-// dump folder's "orphans" and exits. Then waits (a minute at most) until the
-// dump folder holds "go".
-void leave_orphans(int count) {
-  const char* dir = std::getenv("MORV_CODEX_DUMP");
-  const std::string list = dir ? (fs::path(dir) / "orphans").string() : "/dev/null";
-  std::cout.flush();
-  for (int i = 0; i < count; ++i) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const pid_t parent = ::getpid();
-      if (::fork() == 0) {
-        while (::getppid() == parent) ::usleep(1000);
-        const std::string line = std::to_string(::getpid()) + "\n";
-        const int fd = ::open(list.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-        (void)::write(fd, line.data(), line.size());
-        ::_exit(0);
-      }
-      ::_exit(0);
-    }
-    ::waitpid(child, nullptr, 0);
-  }
-  for (int i = 0; i < 6000 && !(dir && fs::exists(fs::path(dir) / "go")); ++i) ::usleep(10000);
-}
-
 // Starts a process that leaves our session and group and carries nothing of
 // our environment: with `daemon` it is a grandchild whose parent exits at once
 // and that runs this program again with an empty environment; else it is our
@@ -424,11 +398,6 @@ int run_exec(int argc, char** argv) {
       std::cerr << "stand-in codex: stream disconnected, retrying\n";
       for (;;) ::pause();
     }
-  } else if (scenario == "orphans") {  // 40 orphans that exit while the run goes on
-    record.image_call("call_img_1");
-    record.image_result(image);
-    record.close();
-    leave_orphans(40);
   } else if (scenario == "escape-env" || scenario == "escape-mark" || scenario == "escape-hang") {
     record.image_call("call_img_1");
     if (scenario != "escape-hang") record.image_result(image);
