@@ -3,7 +3,11 @@
 // in a session of its own, that writes <file> on SIGTERM and then ends; once
 // the helper is ready, the program ends or waits for a signal. `orphans
 // <list> <go>` leaves 40 orphans that exit while it runs, then ends once <go>
-// is there.
+// is there. `leave-session <pids> <deaf|hears>` and `escape <pids>` leave
+// processes out of its group and session (and, with `escape`, without its
+// environment), list their pids and its own in <pids>, and wait for a signal.
+#include "testing/leaving.hpp"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -52,7 +57,18 @@ void leave_orphans(int count, const char* list, const char* go) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "sleep") == 0) wait_for_a_signal();
+  if ((argc == 2 && std::strcmp(argv[1], "sleep") == 0) || morv::testing::is_idle(argc, argv)) wait_for_a_signal();
+  if (argc == 4 && std::strcmp(argv[1], "leave-session") == 0) {
+    const auto [child, grandchild] = morv::testing::leave_session(std::strcmp(argv[3], "deaf") == 0);
+    std::ofstream(argv[2]) << ::getpid() << '\n' << child << '\n' << grandchild << '\n';
+    wait_for_a_signal();
+  }
+  if (argc == 3 && std::strcmp(argv[1], "escape") == 0) {
+    const pid_t daemon = morv::testing::leave_unmarked(true);
+    const pid_t wiped = morv::testing::leave_unmarked(false);
+    std::ofstream(argv[2]) << ::getpid() << '\n' << daemon << '\n' << wiped << '\n';
+    wait_for_a_signal();
+  }
   if (argc == 4 && std::strcmp(argv[1], "orphans") == 0) {
     leave_orphans(40, argv[2], argv[3]);
     return 0;
