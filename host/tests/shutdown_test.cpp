@@ -50,9 +50,9 @@ Ending end_with_a_hanging_run(const fs::path& data, const fs::path& dump) {
       [paths = state->art, mark] {
         auto outcome = commands::art_generate({"Draw panel p1-1 with the image_gen tool. " + mark, mark, {}, {}},
                                               paths);
-        return Result<Json, Failure>(Json(outcome.ok()));
+        return Result<Answer, Failure>(Answer(Json(outcome.ok())));
       },
-      [](Result<Json, Failure>) {});
+      [](Result<Answer, Failure>) {});
   for (int i = 0; i < 1000 && listed(dump / "pids") < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (listed(dump / "pids") < 2) return kNoRun;
   const fs::path wal = data / "events.sqlite3-wal";
