@@ -9,7 +9,6 @@
 #include "window/asset_scheme.hpp"
 #include "window/host_window.hpp"
 #include "host/startup.hpp"
-#include "updater/updater.hpp"
 #include "host/texts.hpp"
 #include "text/fill.hpp"
 #include "window/texts.hpp"
@@ -72,26 +71,18 @@ void fail_start(Host& host, GApplication* app, const std::string& why) {
 
 void start(Host& host, GtkApplication* app) {
   host.window = std::make_unique<HostWindow>(app, host.config);
-  auto prepared = run_setup(host.config.identity.identifier, system_paths());
-  if (!prepared) {
+  // The restart happens once the loop has ended and everything is closed.
+  auto set_up = set_up_host(host.config, system_paths(), [&host](const std::filesystem::path& executable) {
+    host.restart_into = executable;
+    end_application(host);
+    return Result<void, std::string>();
+  });
+  if (!set_up) {
     return fail_start(host, G_APPLICATION(app),
-                      text::fill(window_texts::kSetupFailedWith, {{"why", prepared.error()}}));
+                      text::fill(window_texts::kSetupFailedWith, {{"why", set_up.error()}}));
   }
-  const AppPlaces& places = prepared.value().places;
-  updater::Settings update{
-      .endpoint = host.config.update.endpoint,
-      .pubkey = host.config.update.pubkey,
-      .current_version = host.config.identity.version,
-      // The restart happens once the loop has ended and everything is closed.
-      .restart = [&host](const std::filesystem::path& executable) {
-        host.restart_into = executable;
-        end_application(host);
-        return Result<void, std::string>();
-      },
-      .program = host.config.identity.product_name,
-  };
-  host.state = std::make_unique<HostState>(std::move(prepared.value().store), StorePath{places.store_path}, places.art,
-                                           std::move(update));
+  const AppPlaces& places = set_up.value().places;
+  host.state = std::move(set_up.value().state);
   host.bridge = std::make_unique<Bridge>(host.config, *host.state, host.worker);
   WebKitWebView* view = host.window->attach_view(places, *host.bridge, host.answers);
   if (host.hooks.on_view) host.hooks.on_view(view, G_APPLICATION(app));
