@@ -1,6 +1,5 @@
 #include "window/run.hpp"
 
-#include "base/proc_stat.hpp"
 #include "host/gtask_worker.hpp"
 #include "host/places.hpp"
 #include "host/setup.hpp"
@@ -15,10 +14,7 @@
 
 #include <glib-unix.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
 #include <exception>
 #include <filesystem>
@@ -120,23 +116,6 @@ void on_shutdown(GApplication* app, gpointer data) {
   host.window.reset();
   shut_down(std::move(host.bridge), host.worker, std::move(host.state));
   if (host.restart_into) release_bus_name(g_application_get_dbus_connection(app), host.config.identity.identifier);
-}
-
-// The processes this image got from the one it replaced (WebKit's helpers of a
-// restarted window end only once the replacing exec closed their sockets):
-// the loop reaps each as it ends.
-void reap_inherited_children() {
-  const pid_t self = getpid();
-  GDir* proc = g_dir_open("/proc", 0, nullptr);
-  if (!proc) return;
-  while (const char* name = g_dir_read_name(proc)) {
-    if (!g_ascii_isdigit(name[0])) continue;
-    const auto pid = static_cast<pid_t>(std::atol(name));
-    if (const auto stat = read_proc_stat(pid); stat && stat->parent == self) {
-      g_child_watch_add(pid, [](GPid child, gint, gpointer) { g_spawn_close_pid(child); }, nullptr);
-    }
-  }
-  g_dir_close(proc);
 }
 
 gboolean quit_on_signal(gpointer host) {
