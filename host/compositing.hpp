@@ -1,9 +1,9 @@
 #pragma once
 // Whether the web view composites its page with GL. Where GL is drawn on the
 // processor (Mesa's llvmpipe, a virtual machine's stand-in), compositing costs
-// more than it saves: a drag repaints at half the rate and the web process
-// holds a third more memory. So there it is turned off; on a real GPU WebKit
-// keeps its own default.
+// more than it saves: a drag repaints more slowly and the web process holds
+// more memory (bench/host/README.md). So there it is turned off; on a real GPU
+// WebKit keeps its own default.
 #include <functional>
 #include <optional>
 #include <string>
