@@ -57,7 +57,11 @@ describe('agent_descriptors', () => {
       writeFileSync(`${program}.new`, `#!/bin/sh\nexec '${probeBin}' '${join(scripts, 'art_run.js')}'\n`, { mode: 0o755 });
       renameSync(`${program}.new`, program);
       writeFileSync(join(home, 'data', 'app.morvelta.desktop', 'art', `${'a'.repeat(64)}.png`), 'go');
-      const out = probeResult(await finished(app));
+      // The first program may report its restart's answer before it ends: the
+      // report that counts is the last, from the program run in place.
+      const ended = await finished(app);
+      const reports = ended.stdout.split('\n').filter((line) => line.startsWith('PROBE '));
+      const out = probeResult(reports.length ? { ...ended, stdout: reports.at(-1) } : ended);
       assert.equal(out.generated.resolved?.ok, 'true', JSON.stringify(out.generated));
       assert.deepEqual(starts(join(dump, 'fds')), ['0 1 2', '0 1 2'], 'the agent before and after the restart');
       const probes = starts(join(dump, 'version-fds'));
