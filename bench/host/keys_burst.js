@@ -31,7 +31,10 @@ const burst = 'abcdefghijklmnopqrstuvwxyzabcd';
 // A press on a note beside the field gives the window the focus, then the field
 // takes it; the burst goes at the caret's end.
 async function typeInto(field) {
+  // The press reaches the page some time after the bench has made it.
+  const up = new Promise((done) => document.addEventListener('pointerup', done, { once: true, capture: true }));
   await step({ click: centre(await wait(() => $('.pane.stages .pane-note'))) });
+  await Promise.race([up, sleep(5000)]);
   field.focus();
   field.setSelectionRange(field.value.length, field.value.length);
   for (let i = 0; i < 10; i += 1) await frame();
@@ -41,8 +44,7 @@ async function typeInto(field) {
   document.addEventListener('keydown', stamp, { capture: true });
   try {
     await step({ type: burst });
-    for (let i = 0; i < 300 && stamps.length < burst.length; i += 1) await sleep(50);
-    await frame();
+    for (let i = 0; i < 300 && !(stamps.length >= burst.length && field.value.endsWith(burst)); i += 1) await sleep(50);
   } finally {
     document.removeEventListener('keydown', stamp, { capture: true });
   }
