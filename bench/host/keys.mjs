@@ -6,33 +6,23 @@
 // drags a balloon in both (drag_frames.js), so that the drag's ratio comes
 // from the same run.
 // Usage: node bench/host/keys.mjs [build dir] [rounds, default 5]
-import { readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
-import { dirname, join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { studioWindow, xdotool } from '../../window/tests/desktop/live.mjs';
-import { besideChromium, median } from './beside_chromium.mjs';
+import { benchBesideChromium, composited, median } from './beside_chromium.mjs';
 import { buildDir, probeProgram, webBundle } from './programs.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
 const build = buildDir(process.argv[2]);
 const rounds = Number(process.argv[3] ?? 5);
 const dragTarget = 1.15;
 const probe = probeProgram(build);
-const bundle = webBundle(build);
-const keysScript = join(here, 'keys_burst.js');
-const dragScript = join(here, 'drag_frames.js');
 const fields = ['lettering', 'chat'];
 
 // A key's cost may be twice Chromium's, or 5 ms more where that is more.
 const keyBound = (chromiumMs) => Math.max(2 * chromiumMs, chromiumMs + 5);
 
-let status = 1;
-let run = null;
 const load = () => loadavg()[0].toFixed(1);
-try {
-  const loadBefore = load();
-  run = await besideChromium('morv-keys-', bundle);
+const loadBefore = load();
+await benchBesideChromium('morv-keys-', webBundle(build), async (run) => {
   const { display } = run;
   // The press as the pointer makes it, the pointer resting first; then the burst
   // to whatever has the keyboard, which is the window under the pointer.
@@ -49,12 +39,12 @@ try {
   };
   const measure = {
     window: async () => ({
-      keys: await run.inWindow(probe, keysScript, (message) => keys(message, inWindowAt)),
-      drag: await run.inWindow(probe, dragScript),
+      keys: await run.inWindow(probe, 'keys_burst.js', (message) => keys(message, inWindowAt)),
+      drag: await run.inWindow(probe, 'drag_frames.js'),
     }),
     chromium: async () => ({
-      keys: await run.inChromium(readFileSync(keysScript, 'utf8'), (message, page) => keys(message, inChromiumAt(page))),
-      drag: await run.inChromium(readFileSync(dragScript, 'utf8')),
+      keys: await run.inChromium('keys_burst.js', (message, page) => keys(message, inChromiumAt(page))),
+      drag: await run.inChromium('drag_frames.js'),
     }),
   };
   const samples = { window: [], chromium: [] };
@@ -66,7 +56,7 @@ try {
   const of = (kind, pick) => median(samples[kind].map(pick));
   const ms = (value) => `${value.toFixed(1)} ms`;
   console.log(`load average ${loadBefore} before, ${load()} after; window composited:`
-    + ` ${samples.window.every((s) => s.keys.composited) ? 'yes' : samples.window.some((s) => s.keys.composited) ? 'mixed' : 'no'}`);
+    + ` ${composited(samples.window.map((s) => s.keys))}`);
   console.log(`a key while a burst of 30 drains (median of ${rounds} runs, each the median of 29 intervals;`
     + ' 90th percentile in brackets)');
   let pass = true;
@@ -87,10 +77,5 @@ try {
     + ` Chromium ${ms(dragChromium)} (${ms(of('chromium', (s) => s.drag.frameP90Ms))}),`
     + ` ${dragRatio.toFixed(2)}x   target <= ${dragTarget}x`);
   console.log(pass ? 'within targets' : 'OUTSIDE targets');
-  status = pass ? 0 : 1;
-} catch (error) {
-  console.error(error.stack ?? String(error));
-} finally {
-  await run?.close();
-}
-process.exit(status);
+  return pass;
+});

@@ -5,19 +5,11 @@
 // with the display's keyboard; the stamps of the keydown events the page
 // handles while the burst drains are returned. `step` is the bench: in the
 // window the probe's message handler, in Chromium a function the bench put on
-// the page. Run as the body of an async function.
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-async function wait(find) {
-  for (let i = 0; i < 300; i += 1, await sleep(50)) {
-    const found = find();
-    if (found) return found;
-  }
-  throw new Error(`never appeared: ${find}`);
-}
+// the page. Run as the body of an async function,
+// after page_waits.js.
 const $ = (selector) => document.querySelector(selector);
 const $$ = (selector) => [...document.querySelectorAll(selector)];
 const withText = (selector, text) => $$(selector).find((el) => text.test(el.textContent));
-const frame = () => new Promise((done) => requestAnimationFrame(done));
 const probe = window.webkit?.messageHandlers?.probe;
 const step = (message) => (probe ? probe.postMessage(message) : window.benchStep(message));
 // Where a press lands on an element, in the page's coordinates.
