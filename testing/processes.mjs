@@ -73,6 +73,12 @@ export function startedWith(pid) {
   }
 }
 
+// WebKit's web process below `pid`, as it was started (see startedWith), or
+// null while there is none.
+export function webProcessBelow(pid) {
+  return descendants(pid).map(startedWith).find((started) => started?.argv[0]?.endsWith('WebKitWebProcess')) ?? null;
+}
+
 // The processes below `pid` that ended and were never reaped.
 export function zombies(pid) {
   return descendants(pid).filter((child) => procStat(child)?.state === 'Z');

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
-import { descendants, desktopSession, probeResult, runLive, startedWith, studioEnvironment } from './live.mjs';
+import { desktopSession, probeResult, runLive, studioEnvironment, webProcessBelow } from './live.mjs';
 
 const [probeBin, scripts] = process.argv.slice(2);
 const session = desktopSession('morv-compositing-');
@@ -20,7 +20,7 @@ async function drawn(name, setting) {
   let switched;
   const result = await runLive(probeBin, [join(scripts, 'compositing_run.js'), '1000'], env, (line, _answer, child) => {
     if (!line.startsWith('PROBE ')) return;
-    const web = descendants(child.pid).map(startedWith).find((p) => p?.argv[0]?.endsWith('WebKitWebProcess'));
+    const web = webProcessBelow(child.pid);
     switched = web ? (web.env.get(painting) ?? 'none') : 'no web process found';
   }, 120000);
   return { composited: probeResult(result).composited, painting: switched };
