@@ -3,13 +3,14 @@
 #include "art/codec.hpp"
 #include "art/diagnose.hpp"
 #include "art/files.hpp"
-#include "art/process.hpp"
 #include "art/scan.hpp"
 #include "art/text.hpp"
 #include "art/texts.hpp"
+#include "process/run.hpp"
 #include "text/fill.hpp"
 #include "text/utf8.hpp"
 
+#include <cerrno>
 #include <chrono>
 #include <set>
 #include <string>
@@ -49,6 +50,21 @@ Result<void, std::string> create_dir(const std::filesystem::path& dir, std::stri
   if (!ec && !std::filesystem::is_directory(dir, ec)) ec = std::make_error_code(std::errc::not_a_directory);
   if (ec) return text::fill(art_texts::kFailedAt, {{"what", what}, {"path", dir.string()}, {"why", ec.message()}});
   return {};
+}
+
+// What failed of our own handling of the agent's pipes.
+std::string failure_text(const process::RunFailure& failure) {
+  const char* what = art_texts::kCannotWaitForEnd;
+  switch (failure.step) {
+    case process::RunFailure::no_pipe: what = art_texts::kNoPipe; break;
+    case process::RunFailure::pipe_not_ready: what = art_texts::kPipeNotReady; break;
+    case process::RunFailure::cannot_wait: what = art_texts::kCannotWait; break;
+    case process::RunFailure::cannot_write_input: what = art_texts::kCannotWritePrompt; break;
+    case process::RunFailure::cannot_read: what = art_texts::kCannotRead; break;
+    case process::RunFailure::cannot_wait_for_end: what = art_texts::kCannotWaitForEnd; break;
+  }
+  errno = failure.error;
+  return errno_text(what);
 }
 
 bool starts_with_key(const std::string& entry, std::string_view key) {
@@ -91,12 +107,6 @@ std::vector<std::string> agent_env(const std::vector<std::string>& environment) 
   return kept;
 }
 
-std::vector<std::string> own_environment() {
-  std::vector<std::string> entries;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) entries.emplace_back(*entry);
-  return entries;
-}
-
 Result<GenerateOutcome, std::string> generate(const GenerateOptions& options) {
   if (auto allowed = refuse_options(options); !allowed) return std::move(allowed).error();
   if (auto made = create_dir(options.work_dir, art_texts::kNoWorkDir); !made) {
@@ -108,13 +118,13 @@ Result<GenerateOutcome, std::string> generate(const GenerateOptions& options) {
   for (const auto& ref : options.refs) {
     if (const auto bytes = read_whole(ref)) reference_hashes.insert(sha256_of(*bytes));
   }
-  const ProcessSpec launch{kAgentProgram, agent_args(options), options.work_dir, agent_env(own_environment()),
-                           options.time_limit, kStderrKeep};
+  const process::ProcessSpec launch{kAgentProgram, agent_args(options), options.work_dir,
+                                    agent_env(process::own_environment()), options.time_limit, kStderrKeep};
 
   const WallTime start = std::chrono::system_clock::now();
-  auto end = run_piped(launch, options.prompt);
-  if (!end) return std::move(end).error();
-  const ProcessEnd& agent = end.value();
+  auto end = process::run_piped(launch, options.prompt);
+  if (!end) return failure_text(end.error());
+  const process::ProcessEnd& agent = end.value();
   if (!agent.started) return GenerateOutcome{NotGenerated{"unavailable", "", std::nullopt}};
 
   // One listing serves the image search and the diagnosis.
@@ -137,8 +147,8 @@ Result<GenerateOutcome, std::string> generate(const GenerateOptions& options) {
 }
 
 Availability available() {
-  const ProcessSpec probe{kAgentProgram, {"--version"}, ".", own_environment(), kProbeTimeLimit, 0};
-  const auto end = run_piped(probe, {});
+  const process::ProcessSpec probe{kAgentProgram, {"--version"}, ".", process::own_environment(), kProbeTimeLimit, 0};
+  const auto end = process::run_piped(probe, {});
   if (!end || !end.value().started) return Availability::no;
   if (end.value().timed_out) return Availability::silent;
   return end.value().failed ? Availability::no : Availability::yes;

@@ -42,9 +42,6 @@ std::vector<std::string> agent_args(const GenerateOptions& options);
 // `environment` (NAME=value entries) without the two API keys.
 std::vector<std::string> agent_env(const std::vector<std::string>& environment);
 
-// The program's own environment as NAME=value entries.
-std::vector<std::string> own_environment();
-
 // Runs the agent once and stores what it made. Every ending of the agent is an
 // outcome; the failure text is an error of our own file or process handling.
 Result<GenerateOutcome, std::string> generate(const GenerateOptions& options);

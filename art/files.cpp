@@ -11,25 +11,6 @@
 
 namespace morv::art {
 
-Fd& Fd::operator=(Fd&& other) noexcept {
-  if (this != &other) {
-    reset();
-    fd_ = other.release();
-  }
-  return *this;
-}
-
-int Fd::release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
-void Fd::reset() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
 std::optional<std::string> read_whole(const std::filesystem::path& path, Links links) {
   // Non-blocking open and regular files only: a pipe would block the open or
   // the read forever, and a device such as /dev/zero never ends.

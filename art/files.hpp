@@ -1,31 +1,14 @@
 #pragma once
-// Small POSIX helpers: every descriptor is close-on-exec and owned by an Fd, so
-// a child started on another thread never inherits one.
+// Small POSIX helpers: every descriptor is close-on-exec and owned by an Fd
+// (base/fd.hpp), so a child started on another thread never inherits one.
+#include "base/fd.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace morv::art {
-
-class Fd {
- public:
-  Fd() = default;
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(Fd&& other) noexcept : fd_(other.release()) {}
-  Fd& operator=(Fd&& other) noexcept;
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() { reset(); }
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  int release();
-  void reset();
-
- private:
-  int fd_ = -1;
-};
 
 enum class Links { follow, refuse };
 

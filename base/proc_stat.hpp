@@ -1,5 +1,5 @@
 #pragma once
-// A process's state and parent, read from /proc/<pid>/stat. The art keeper
+// A process's state and parent, read from /proc/<pid>/stat. The process keeper
 // calls these between fork and exec, so they allocate nothing and use only
 // async-signal-safe calls.
 #include <sys/types.h>

@@ -17,8 +17,8 @@ inline constexpr std::size_t kAnswerPageBytes = 256 * 1024;
 // Takes the array's elements in order, as JSON texts, into pages that are
 // themselves array texts of at most `page_bytes` (an element larger than that
 // is a page of its own); an empty array has none. The array is never held
-// whole: at a million events its text alone is half a gigabyte, and freeing
-// one block that size stalls every thread of the process while it goes.
+// whole: a large record's text is one huge block, and freeing a block that
+// size stalls every thread of the process while it goes.
 class PageWriter {
  public:
   explicit PageWriter(std::size_t page_bytes = kAnswerPageBytes) : page_bytes_(page_bytes) {}
@@ -42,8 +42,8 @@ std::string joined_pages(const std::vector<std::string>& pages);
 // system first. A record's pages are written on the worker and freed in the
 // order the page fetched them, and the allocator gives a thread's memory back
 // only from the top of its heap: left to it, nothing goes back until the last
-// page goes, and then hundreds of megabytes at once, which holds up every
-// thread of the window's process while it goes.
+// page goes, and then all of it at once, which holds up every thread of the
+// window's process while it goes.
 void let_go(std::unique_ptr<std::string> text);
 
 }  // namespace morv

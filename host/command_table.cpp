@@ -20,41 +20,22 @@ namespace {
 
 using Run = void (*)(const Args& args, CommandContext& context, Respond& reply);
 
-// Runs a body that answers JSON text, whole or in pages, on the worker. The
-// worker carries JSON values: the text crosses back inside a JSON string and
-// the pages as an array of strings beside their count of elements, and both
-// leave the table as written, so the main thread never reads them. A list of
-// one page goes out as its text.
+// Runs a body that answers JSON text, whole or in pages, on the worker; the
+// text leaves the table as written, so the main thread never reads it. A list
+// of one page goes out as its text.
 template <class Body>
 void spawn_text(CommandContext& context, Body body, Respond& reply) {
   context.worker.spawn(
-      [body = std::move(body)]() -> Result<Json, Failure> {
+      [body = std::move(body)]() -> Result<Answer, Failure> {
         auto text = body();
-        if (!text) return text.error();
+        if (!text) return std::move(text).error();
         if constexpr (std::is_same_v<std::decay_t<decltype(text.value())>, JsonPages>) {
           auto& pages = text.value().pages;
-          if (pages.size() <= 1) return Json(pages.empty() ? std::string("[]") : std::move(pages.front()));
-          Json moved = Json::array();
-          for (auto& page : pages) moved.push_back(Json(std::move(page)));
-          return Json{{"elements", text.value().elements}, {"pages", std::move(moved)}};
-        } else {
-          return Json(std::move(text.value().text));
+          if (pages.size() <= 1) return Answer(JsonText{pages.empty() ? std::string("[]") : std::move(pages.front())});
         }
+        return Answer(std::move(text).value());
       },
-      [reply](Result<Json, Failure> answer) {
-        if (answer.ok() && answer.value().is_string()) {
-          return reply(Answer(JsonText{std::move(answer.value().get_ref<std::string&>())}));
-        }
-        if (answer.ok() && answer.value().is_object()) {
-          JsonPages paged;
-          auto& pages = answer.value()["pages"];
-          paged.pages.reserve(pages.size());
-          for (auto& page : pages) paged.pages.push_back(std::move(page.get_ref<std::string&>()));
-          paged.elements = answer.value()["elements"].get<std::size_t>();
-          return reply(Answer(std::move(paged)));
-        }
-        reply(std::move(answer));
-      });
+      reply);
 }
 
 struct Command {
@@ -121,17 +102,17 @@ void events_append(const Args& args, CommandContext& context, Respond& reply) {
 void art_available(const Args&, CommandContext& context, Respond& reply) {
   // The probe never rejects: any failure of it means "not available".
   context.worker.spawn(
-      []() -> Result<Json, Failure> {
+      []() -> Result<Answer, Failure> {
         try {
           auto answer = commands::art_available();
           const bool told = answer.ok() && (answer.value().is_boolean() || answer.value().is_null());
-          return told ? answer.value() : Json(false);
+          return Answer(told ? answer.value() : Json(false));
         } catch (...) {
-          return Json(false);
+          return Answer(Json(false));
         }
       },
-      [reply](Result<Json, Failure> answer) {
-        reply(answer.ok() ? std::move(answer) : Result<Json, Failure>(Json(false)));
+      [reply](Result<Answer, Failure> answer) {
+        reply(answer.ok() ? std::move(answer) : Result<Answer, Failure>(Answer(Json(false))));
       });
 }
 
@@ -155,19 +136,19 @@ void update_check(const Args& args, CommandContext& context, Respond& reply) {
   if (!timeout) return reply(timeout.error());
   CheckArgs request;
   if (timeout.value()) request.timeout_ms = static_cast<long>(*timeout.value());
-  context.worker.spawn([updater = &context.state.updater, request] {
+  context.worker.spawn([updater = &context.state.updater, request]() -> Result<Answer, Failure> {
                          return with_failure_text(updater->check(request.timeout_ms));
                        },
-                       [reply](Result<Json, Failure> answer) { reply(std::move(answer)); });
+                       reply);
 }
 
 void update_install(const Args& args, CommandContext& context, Respond& reply) {
   auto rid = args.integer("rid");
   if (!rid) return reply(rid.error());
-  context.worker.spawn([updater = &context.state.updater, rid = rid.value()] {
+  context.worker.spawn([updater = &context.state.updater, rid = rid.value()]() -> Result<Answer, Failure> {
                          return with_failure_text(updater->download_and_install(rid));
                        },
-                       [reply](Result<Json, Failure> answer) { reply(std::move(answer)); });
+                       reply);
 }
 
 void update_progress(const Args&, CommandContext& context, Respond& reply) {

@@ -13,17 +13,16 @@
 
 namespace morv {
 
-// Called exactly once per handled call, on the main thread.
-using Reply = std::function<void(Result<Json, Failure>)>;
-// A command's reply, which may also be JSON text that goes out as written.
+// A command's reply, called exactly once per handled call, on the main thread.
 using Respond = std::function<void(Result<Answer, Failure>)>;
 
 class Worker {
  public:
   virtual ~Worker() = default;
-  // Runs `job` on a blocking worker thread, then `reply` with its answer on the
-  // main thread. An exception escaping `job` becomes a rejection text.
-  virtual void spawn(std::function<Result<Json, Failure>()> job, Reply reply) = 0;
+  // Runs `job` on a blocking worker thread, then `reply` with its answer, as
+  // the job made it, on the main thread. An exception escaping `job` becomes a
+  // rejection text.
+  virtual void spawn(std::function<Result<Answer, Failure>()> job, Respond reply) = 0;
 };
 
 struct CommandContext {

@@ -3,8 +3,8 @@
 // llvmpipe, a virtual machine's stand-in), WebKit still composites, since
 // without compositing every key waits for the whole window to be drawn anew,
 // but it paints its layers on the processor directly rather than through that
-// GL, the dearer way there. Without any GL it cannot composite at all. On a
-// real GPU WebKit keeps its own default.
+// GL, the dearer way there (bench/host/README.md). Without any GL it cannot
+// composite at all. On a real GPU WebKit keeps its own default.
 #include <functional>
 #include <optional>
 #include <string>

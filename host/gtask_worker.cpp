@@ -14,10 +14,10 @@ namespace morv {
 namespace {
 
 struct Job {
-  std::function<Result<Json, Failure>()> run;
-  Reply reply;
+  std::function<Result<Answer, Failure>()> run;
+  Respond reply;
   std::shared_ptr<GTaskWorker::Jobs> jobs;
-  std::optional<Result<Json, Failure>> answer;
+  std::optional<Result<Answer, Failure>> answer;
 };
 
 // Counts the job as running for as long as its body runs.
@@ -36,7 +36,7 @@ class Running {
   GTaskWorker::Jobs& jobs_;
 };
 
-Result<Json, Failure> answer_of(Job& job) {
+Result<Answer, Failure> answer_of(Job& job) {
   Running running(*job.jobs);
   try {
     return job.run();
@@ -60,7 +60,7 @@ void finished(GObject*, GAsyncResult*, gpointer data) {
   std::unique_ptr<Job> job(static_cast<Job*>(data));
   try {
     job->reply(job->answer ? std::move(*job->answer)
-                           : Result<Json, Failure>(Failure::text(host_texts::kWorkerSilent)));
+                           : Result<Answer, Failure>(Failure::text(host_texts::kWorkerSilent)));
   } catch (...) {
     // Nothing may escape into the main loop; the reply itself never throws.
   }
@@ -68,7 +68,7 @@ void finished(GObject*, GAsyncResult*, gpointer data) {
 
 }  // namespace
 
-void GTaskWorker::spawn(std::function<Result<Json, Failure>()> job, Reply reply) {
+void GTaskWorker::spawn(std::function<Result<Answer, Failure>()> job, Respond reply) {
   {
     std::lock_guard lock(jobs_->mutex);
     ++jobs_->running;

@@ -12,7 +12,7 @@ namespace morv {
 
 class GTaskWorker final : public Worker {
  public:
-  void spawn(std::function<Result<Json, Failure>()> job, Reply reply) override;
+  void spawn(std::function<Result<Answer, Failure>()> job, Respond reply) override;
 
   // Waits until no job is running, at most `limit`; true when none is. The
   // answers of finished jobs are not waited for (the loop may be gone).

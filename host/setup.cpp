@@ -63,4 +63,24 @@ Result<Prepared, std::string> run_setup(const std::string& identifier, const Pat
   return Prepared{std::move(*places), std::move(store).value()};
 }
 
+updater::Settings update_settings(const AppConfig& config, RestartRequest restart) {
+  return updater::Settings{
+      .endpoint = config.update.endpoint,
+      .pubkey = config.update.pubkey,
+      .current_version = config.identity.version,
+      .restart = std::move(restart),
+      .program = config.identity.product_name,
+  };
+}
+
+Result<HostSetup, std::string> set_up_host(const AppConfig& config, const PathResolver& resolver,
+                                           RestartRequest restart) {
+  auto prepared = run_setup(config.identity.identifier, resolver);
+  if (!prepared) return std::move(prepared).error();
+  AppPlaces& places = prepared.value().places;
+  auto state = std::make_unique<HostState>(std::move(prepared.value().store), StorePath{places.store_path},
+                                           places.art, update_settings(config, std::move(restart)));
+  return HostSetup{std::move(places), std::move(state)};
+}
+
 }  // namespace morv

@@ -1,17 +1,22 @@
 #include "host/shutdown.hpp"
 
-#include "art/child.hpp"
+#include "base/proc_stat.hpp"
 #include "host/texts.hpp"
+#include "process/child.hpp"
 #include "text/fill.hpp"
 #include "updater/updater.hpp"
 
+#include <glib.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
 namespace morv {
 
 void shut_down(std::unique_ptr<Bridge> bridge, GTaskWorker& worker, std::unique_ptr<HostState> state) {
-  art::end_all_children(kAgentGrace);
+  process::end_all_children(kAgentGrace);
   bridge.reset();
   if (worker.wait_idle(kJobGrace)) {
     state.reset();
@@ -19,6 +24,20 @@ void shut_down(std::unique_ptr<Bridge> bridge, GTaskWorker& worker, std::unique_
     // A job still holds the state; the process ends (or is replaced) anyway.
     static_cast<void>(state.release());
   }
+}
+
+void reap_inherited_children() {
+  const pid_t self = getpid();
+  GDir* proc = g_dir_open("/proc", 0, nullptr);
+  if (!proc) return;
+  while (const char* name = g_dir_read_name(proc)) {
+    if (!g_ascii_isdigit(name[0])) continue;
+    const auto pid = static_cast<pid_t>(std::atol(name));
+    if (const auto stat = read_proc_stat(pid); stat && stat->parent == self) {
+      g_child_watch_add(pid, [](GPid child, gint, gpointer) { g_spawn_close_pid(child); }, nullptr);
+    }
+  }
+  g_dir_close(proc);
 }
 
 int restart_into(const std::filesystem::path& executable) {

@@ -19,6 +19,11 @@ inline constexpr auto kJobGrace = std::chrono::milliseconds(5000);
 // the worker's jobs wait on), then the jobs, then the state with the store.
 void shut_down(std::unique_ptr<Bridge> bridge, GTaskWorker& worker, std::unique_ptr<HostState> state);
 
+// The processes this image got from the one it replaced (WebKit's helpers of a
+// restarted window end only once the replacing exec closed their sockets):
+// the loop reaps each as it ends.
+void reap_inherited_children();
+
 // Runs `executable` in this process's place. Returns only when that failed,
 // with the exit status, once it has said why on standard error.
 int restart_into(const std::filesystem::path& executable);

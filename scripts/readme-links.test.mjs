@@ -1,7 +1,9 @@
 // The project's own Markdown: every relative link names a file or folder that
-// exists, written as a Markdown link or as a relative path in backticks.
+// exists, written as a Markdown link or as a relative path in backticks, and
+// the top README's table has a row for each folder of the tree.
 // Run with: node --test scripts/
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { dirname, join, relative } from 'node:path';
 import { test } from 'node:test';
@@ -46,4 +48,21 @@ test('every relative link in the project\'s Markdown resolves', () => {
       .map((target) => `${relative(root, file)}: ${target}`),
   );
   assert.deepEqual(broken, []);
+});
+
+/** The folders a README's table has rows for: the first cells that name a folder. */
+export function tableFolders(text) {
+  return [...text.matchAll(/^\| `([^`]+)\/` \|/gm)].map((m) => m[1]);
+}
+
+test('reads the folder rows of a table, not its files or other cells', () => {
+  const text = ['| folder | what |', '|---|---|', '| `main.cpp` | the program |', '| `web/` | the `ui/` |', '| `.ci/` | CI |'].join('\n');
+  assert.deepEqual(tableFolders(text), ['web', '.ci']);
+});
+
+test('the top README\'s table has a row for every folder at the top of the tree', () => {
+  const tracked = execFileSync('git', ['ls-files'], { cwd: root, encoding: 'utf8' }).split('\n');
+  const folders = new Set(tracked.filter((path) => path.includes('/')).map((path) => path.split('/')[0]));
+  const rows = tableFolders(readFileSync(join(root, 'README.md'), 'utf8'));
+  assert.deepEqual([...folders].filter((folder) => !rows.includes(folder)), []);
 });

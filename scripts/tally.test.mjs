@@ -43,8 +43,8 @@ test('CTest: a whole test binary counts as its cases, and a crash after them as 
       testcase('store.shard1', 'fail'),
       testcase('art.shard2', 'fail'), // every case passed, then the sanitizer's report at exit
       testcase('host.shard0', 'fail'), // ended before it wrote its cases
-      testcase('host.desktop.press', 'run'),
-      testcase('host.desktop.menu', 'fail'),
+      testcase('window.desktop.press', 'run'),
+      testcase('window.desktop.menu', 'fail'),
       testcase('host.Table/Paper.Refuses/&quot;A4&quot;', 'notrun'),
     ].join('')}</testsuite>\n`;
     assert.deepEqual(junitCounts(junit, dir), { passed: 14 + 18 + 9 + 1 + 1, failed: 2 + 1 + 1 + 1 });
@@ -58,11 +58,11 @@ test('CTest: a whole test binary counts as its cases, and a crash after them as 
 test('CTest: what each failed test printed, its last lines, unescaped; passed tests stay out', () => {
   const lines = Array.from({ length: 100 }, (_, i) => `line ${i} &lt;ok&gt; &amp;`).join('\n');
   const junit = `<?xml version="1.0" encoding="UTF-8"?>\n<testsuite name="(empty)" tests="3" failures="2">
-\t<testcase name="host.desktop.start" classname="host.desktop.start" time="9" status="fail">
+\t<testcase name="window.desktop.start" classname="window.desktop.start" time="9" status="fail">
 \t\t<failure message=""/>
 \t\t<system-out>${lines}\n</system-out>
 \t</testcase>
-\t<testcase name="host.desktop.menu" classname="host.desktop.menu" time="1" status="run">
+\t<testcase name="window.desktop.menu" classname="window.desktop.menu" time="1" status="run">
 \t\t<system-out>fine</system-out>
 \t</testcase>
 \t<testcase name="store.shard0" classname="store.shard0" time="1" status="fail">
@@ -71,7 +71,7 @@ test('CTest: what each failed test printed, its last lines, unescaped; passed te
 </testsuite>\n`;
   const [start, store, ...rest] = failedOutputs(junit, 3);
   assert.deepEqual(rest, []);
-  assert.deepEqual(start, { name: 'host.desktop.start', tail: 'line 97 <ok> &\nline 98 <ok> &\nline 99 <ok> &' });
+  assert.deepEqual(start, { name: 'window.desktop.start', tail: 'line 97 <ok> &\nline 98 <ok> &\nline 99 <ok> &' });
   assert.deepEqual(store, { name: 'store.shard0', tail: '' });
 });
 

@@ -37,9 +37,8 @@ class SqliteEventStore {
   StoreResult<std::vector<EventRecord>> load_context(const std::string& work_id,
                                                      const std::string& context);
   // The same events handed to `take` one at a time, for a caller that keeps
-  // them in blocks: a million events in one list are one allocation of a
-  // quarter gigabyte, and letting that go at once stalls every thread of the
-  // process. `take` runs under the store's lock, so it should only keep what
+  // them in blocks: a large record in one list is one huge allocation, and
+  // letting that go at once stalls every thread of the process. `take` runs under the store's lock, so it should only keep what
   // it is given. The first unreadable row fails the load, after `take` has
   // seen the rows before it.
   using EventSink = std::function<void(EventRecord&&)>;

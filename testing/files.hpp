@@ -1,7 +1,9 @@
 #pragma once
-// Whole files and environment variables for the native tests of every area.
+// Whole files, lists of pids in them and environment variables for the
+// native tests of every area.
 // Header-only.
 #include <stdlib.h>
+#include <sys/types.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morv::testing {
 
@@ -29,6 +32,14 @@ inline void write_file(const std::filesystem::path& path, std::string_view conte
   std::ofstream out(path, std::ios::binary);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+// Every pid listed in `file`, one a line: what a test's program says it started.
+inline std::vector<pid_t> listed_pids(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<pid_t> pids;
+  for (pid_t pid = 0; in >> pid;) pids.push_back(pid);
+  return pids;
 }
 
 // Sets (or unsets, with nothing) one variable until the end of the scope.

@@ -11,7 +11,7 @@ export default defineConfig({
   test: {
     include: ['**/*.test.ts', '**/*.test.tsx'],
     exclude: ['node_modules/**', 'dist/**', 'e2e/**'],
-    // Worker threads, each file still in a fresh one: a third less work than processes.
+    // Worker threads, each file still in a fresh one: less work than processes (bench/README.md).
     pool: 'threads',
   },
 });

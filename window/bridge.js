@@ -56,8 +56,8 @@
     }
   };
   // A turn of the event loop as a task of the script's own, not a timer's: a
-  // timer set from a timer's turn waits at least 4 ms, which over a record's
-  // thousands of pages adds seconds.
+  // timer set from a timer's turn is held back, and over a large record's
+  // pages that adds up (bench/host/README.md).
   const turnsWaiting = [];
   channel.port1.onmessage = () => turnsWaiting.shift()();
   const nextTurn = () => new Promise((resume) => {
@@ -80,11 +80,11 @@
   // scheme, which hands its body over in small pieces.
   const ahead = 2;
   // The list is made at its full length before the pages are parsed: grown
-  // element by element it copies itself whole each time it grows, and near a
-  // million elements one such copy holds up a frame. A count that is wrong
-  // costs only that: the list is the elements that came. Making a list of a
-  // million takes about as long as the answer's own arrival, so it waits for
-  // the frame after it: the two in one frame's time hold the page up.
+  // element by element it copies itself whole each time it grows, and for a
+  // large record one such copy holds up a frame. A count that is wrong costs
+  // only that: the list is the elements that came. Making a large list takes
+  // about as long as the answer's own arrival, so it waits for the frame
+  // after it: the two in one frame's time hold the page up.
   const listAt = async (urls, count) => {
     const asked = [];
     for (let i = 0; i < urls.length && i < ahead; i += 1) asked[i] = pageAt(urls[i]);

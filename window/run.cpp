@@ -1,6 +1,5 @@
 #include "window/run.hpp"
 
-#include "base/proc_stat.hpp"
 #include "host/gtask_worker.hpp"
 #include "host/places.hpp"
 #include "host/setup.hpp"
@@ -9,17 +8,13 @@
 #include "window/asset_scheme.hpp"
 #include "window/host_window.hpp"
 #include "host/startup.hpp"
-#include "updater/updater.hpp"
 #include "host/texts.hpp"
 #include "text/fill.hpp"
 #include "window/texts.hpp"
 
 #include <glib-unix.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
 #include <exception>
 #include <filesystem>
@@ -72,26 +67,18 @@ void fail_start(Host& host, GApplication* app, const std::string& why) {
 
 void start(Host& host, GtkApplication* app) {
   host.window = std::make_unique<HostWindow>(app, host.config);
-  auto prepared = run_setup(host.config.identity.identifier, system_paths());
-  if (!prepared) {
+  // The restart happens once the loop has ended and everything is closed.
+  auto set_up = set_up_host(host.config, system_paths(), [&host](const std::filesystem::path& executable) {
+    host.restart_into = executable;
+    end_application(host);
+    return Result<void, std::string>();
+  });
+  if (!set_up) {
     return fail_start(host, G_APPLICATION(app),
-                      text::fill(window_texts::kSetupFailedWith, {{"why", prepared.error()}}));
+                      text::fill(window_texts::kSetupFailedWith, {{"why", set_up.error()}}));
   }
-  const AppPlaces& places = prepared.value().places;
-  updater::Settings update{
-      .endpoint = host.config.update.endpoint,
-      .pubkey = host.config.update.pubkey,
-      .current_version = host.config.identity.version,
-      // The restart happens once the loop has ended and everything is closed.
-      .restart = [&host](const std::filesystem::path& executable) {
-        host.restart_into = executable;
-        end_application(host);
-        return Result<void, std::string>();
-      },
-      .program = host.config.identity.product_name,
-  };
-  host.state = std::make_unique<HostState>(std::move(prepared.value().store), StorePath{places.store_path}, places.art,
-                                           std::move(update));
+  const AppPlaces& places = set_up.value().places;
+  host.state = std::move(set_up.value().state);
   host.bridge = std::make_unique<Bridge>(host.config, *host.state, host.worker);
   WebKitWebView* view = host.window->attach_view(places, *host.bridge, host.answers);
   if (host.hooks.on_view) host.hooks.on_view(view, G_APPLICATION(app));
@@ -129,23 +116,6 @@ void on_shutdown(GApplication* app, gpointer data) {
   host.window.reset();
   shut_down(std::move(host.bridge), host.worker, std::move(host.state));
   if (host.restart_into) release_bus_name(g_application_get_dbus_connection(app), host.config.identity.identifier);
-}
-
-// The processes this image got from the one it replaced (WebKit's helpers of a
-// restarted window end only once the replacing exec closed their sockets):
-// the loop reaps each as it ends.
-void reap_inherited_children() {
-  const pid_t self = getpid();
-  GDir* proc = g_dir_open("/proc", 0, nullptr);
-  if (!proc) return;
-  while (const char* name = g_dir_read_name(proc)) {
-    if (!g_ascii_isdigit(name[0])) continue;
-    const auto pid = static_cast<pid_t>(std::atol(name));
-    if (const auto stat = read_proc_stat(pid); stat && stat->parent == self) {
-      g_child_watch_add(pid, [](GPid child, gint, gpointer) { g_spawn_close_pid(child); }, nullptr);
-    }
-  }
-  g_dir_close(proc);
 }
 
 gboolean quit_on_signal(gpointer host) {

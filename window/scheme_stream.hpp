@@ -11,9 +11,9 @@ namespace morv::window {
 // The most an answer's stream hands out in one read. WebKit reads a scheme's
 // body 8 KiB at a time and sends each piece to the web process in a message of
 // its own; a message over 4 KiB travels in a shared memory file made, mapped
-// and unmapped for it alone, a few tens of thousands of them for a large
-// record, and each unmapping interrupts every thread of both processes. A
-// piece this size travels inside its message.
+// and unmapped for it alone, one per piece of a large record, and each
+// unmapping interrupts every thread of both processes. A piece this size
+// travels inside its message (bench/host/README.md has the counts).
 inline constexpr gsize kAnswerPieceBytes = 3840;
 
 // Owned by the stream from here on; never copied. Its memory goes back to the

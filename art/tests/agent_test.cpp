@@ -1,10 +1,9 @@
 #include "art/agent.hpp"
 
 #include "art/codec.hpp"
-#include "art/process.hpp"
 #include "art/scan.hpp"
 #include "art/tests/fixture.hpp"
-#include "base/proc_stat.hpp"
+#include "testing/processes.hpp"
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -44,6 +43,8 @@ namespace morv::art {
 namespace {
 
 using Strings = std::vector<std::string>;
+using morv::testing::ends_soon;
+using morv::testing::listed_pids;
 using testing::ScopedEnv;
 using testing::TempDir;
 
@@ -264,31 +265,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, StderrTailTest,
                                                       times("\uFFFD", 400)}),
                          [](const ::testing::TestParamInfo<StderrCase>& c) { return c.param.name; });
 
-// True while `pid` runs; a zombie waiting for its reaper has ended.
-bool running(pid_t pid) {
-  const auto stat = read_proc_stat(pid);
-  return stat && stat->state != 'Z';
-}
-
-// A KILL sent to the group is delivered, but the kernel may take a moment to
-// tear the process down; it must be gone well within a second, or within
-// `limit` where nothing waits for it to end.
-bool ends_soon(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(1)) {
-  for (auto waited = std::chrono::milliseconds(0); waited < limit; waited += std::chrono::milliseconds(10)) {
-    if (!running(pid)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
-
-// Every pid listed in `file`, one a line.
-std::vector<pid_t> listed_pids(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::vector<pid_t> pids;
-  for (pid_t pid = 0; in >> pid;) pids.push_back(pid);
-  return pids;
-}
-
 // Runs `call` and fails the test when it has not answered in time: the
 // processes in `pids_file` are then killed so that it returns, and the test
 // ends by assertion instead of hanging until the test runner gives up.
@@ -356,128 +332,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunEndTest,
                                            EndCase{"child_leaves_the_session_and_wipes_its_environment",
                                                    "escape-mark", kRunTimeLimit, true, 2}),
                          [](const ::testing::TestParamInfo<EndCase>& c) { return c.param.name; });
-
-// At quit and restart the host ends every run at once: what left the agent's
-// group and session goes with it, also when all of them ignore SIGTERM, and
-// the host is left with no child. A host killed before it could end them
-// leaves nothing of its runs either. In a child process, as no run may start
-// here once everything has been ended.
-struct EndAllCase {
-  std::string name;
-  std::string scenario;
-  bool host_killed;  // the host is killed instead of ending its runs
-};
-void PrintTo(const EndAllCase& c, std::ostream* os) { *os << c.name; }
-
-class EndAllTest : public AgentRunTest, public ::testing::WithParamInterface<EndAllCase> {};
-
-TEST_P(EndAllTest, EndingEveryChildAlsoEndsWhatLeftTheGroup) {
-  auto o = options(GetParam().scenario);
-  const auto pids_file = dump.path() / "pids";
-  const pid_t host = ::fork();
-  ASSERT_GE(host, 0);
-  if (host == 0) {
-    std::thread run([&] { (void)generate(o); });
-    for (int i = 0; i < 1000 && listed_pids(pids_file).size() < 3; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (GetParam().host_killed) ::raise(SIGKILL);
-    const bool ended = end_all_children(std::chrono::seconds(3));
-    run.join();
-    errno = 0;
-    const bool no_child = ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
-    ::_exit(!ended ? 1 : !no_child ? 2 : 0);
-  }
-  int status = -1;
-  for (int i = 0; i < 2000 && ::waitpid(host, &status, WNOHANG) == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  if (!WIFEXITED(status) && !WIFSIGNALED(status)) {
-    ADD_FAILURE() << "the host did not end within 20 s";
-    ::kill(host, SIGKILL);
-    for (const pid_t pid : listed_pids(pids_file)) ::kill(pid, SIGKILL);
-    ::waitpid(host, &status, 0);
-  }
-  if (GetParam().host_killed) {
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-  } else {
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  }
-  const auto pids = listed_pids(pids_file);
-  EXPECT_EQ(pids.size(), 3u);
-  for (const pid_t pid : pids) EXPECT_TRUE(ends_soon(pid, std::chrono::seconds(10))) << pid;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Agents, EndAllTest,
-    ::testing::Values(EndAllCase{"ends_on_term", "leave-session-hang", false},
-                      EndAllCase{"ignores_term", "leave-session-deaf", false},
-                      EndAllCase{"leaves_without_group_or_environment", "escape-hang", false},
-                      EndAllCase{"host_killed_with_processes_outside_group_and_environment", "escape-hang",
-                                 true}),
-    [](const ::testing::TestParamInfo<EndAllCase>& c) { return c.param.name; });
-
-// The processes below `pid` that have ended and wait for their reaper.
-std::vector<pid_t> zombies_below(pid_t pid) {
-  std::vector<std::pair<pid_t, pid_t>> parents;  // (process, its parent)
-  std::vector<pid_t> zombies;
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    const auto close = line.rfind(')');
-    if (close == std::string::npos || close + 4 >= line.size()) continue;
-    const pid_t self = std::stoi(name);
-    parents.emplace_back(self, static_cast<pid_t>(std::stol(line.substr(close + 4))));
-    if (line[close + 2] == 'Z') zombies.push_back(self);
-  }
-  std::vector<pid_t> below{pid};
-  for (std::size_t i = 0; i < below.size(); ++i) {
-    for (const auto& [child, parent] : parents) {
-      if (parent == below[i]) below.push_back(child);
-    }
-  }
-  std::erase_if(zombies, [&](pid_t z) { return std::find(below.begin() + 1, below.end(), z) == below.end(); });
-  return zombies;
-}
-
-// An agent whose children leave orphans that exit: each is reaped while the
-// run goes on, none is left after it, and a child of the host's own that
-// ended meanwhile still has its exit status for the host.
-TEST_F(AgentRunTest, OrphansAreReapedAsTheyExitWhileTheRunGoesOn) {
-  const pid_t own = ::fork();
-  ASSERT_GE(own, 0);
-  if (own == 0) ::_exit(7);
-  const auto o = options("orphans");
-  const auto orphans = dump.path() / "orphans";
-  auto run = std::async(std::launch::async, [&] { return generate(o); });
-  const auto others = [&] {
-    auto found = zombies_below(::getpid());
-    std::erase(found, own);
-    return found;
-  };
-  bool reaped = false;
-  for (int i = 0; i < 2000 && !reaped; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const auto listed = listed_pids(orphans);
-    reaped = listed.size() == 40 && std::none_of(listed.begin(), listed.end(), running) && others().empty();
-  }
-  const auto left_in_run = others();
-  testing::write_file(dump.path() / "go", "");
-  const auto result = run.get();
-  EXPECT_TRUE(reaped) << left_in_run.size() << " unreaped of " << listed_pids(orphans).size();
-  ASSERT_TRUE(result) << result.error();
-  EXPECT_TRUE(std::holds_alternative<Generated>(result.value()));
-  EXPECT_EQ(others(), std::vector<pid_t>{});
-  int status = 0;
-  ASSERT_EQ(::waitpid(own, &status, 0), own);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 7) << status;
-  errno = 0;
-  EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
-  EXPECT_EQ(errno, ECHILD);
-}
 
 // The chat shows the first 300 characters of a said; the limit line must be among them.
 TEST_F(AgentRunTest, ATimedOutRunKeepsItsLimitLineWhereTheChatShowsIt) {

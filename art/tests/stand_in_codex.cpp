@@ -4,6 +4,8 @@
 // nested by date, as the agent does. MORV_CODEX_SCENARIO picks what happens;
 // MORV_CODEX_DUMP names a folder that receives the arguments, environment,
 // working directory and prompt it saw.
+#include "testing/leaving.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -241,100 +243,6 @@ void list_descriptors(const char* name) {
   std::ofstream(fs::path(dir) / name, std::ios::app) << line << '\n';
 }
 
-// Starts a child that leaves our process group and session and starts a
-// grandchild of its own; both sleep, and all of us ignore SIGTERM when
-// `deaf`. Returns once both are in place; our pid and theirs go to the dump
-// folder's "pids".
-void leave_session(bool deaf) {
-  if (deaf) std::signal(SIGTERM, SIG_IGN);
-  int ready[2];
-  if (::pipe(ready) != 0) std::exit(5);
-  std::cout.flush();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::setsid();
-    const pid_t grandchild = ::fork();
-    if (grandchild == 0) {
-      ::sleep(60);
-      ::_exit(0);
-    }
-    const std::string pid_line = std::to_string(grandchild) + "\n";
-    (void)::write(ready[1], pid_line.data(), pid_line.size());
-    ::sleep(60);
-    ::_exit(0);
-  }
-  ::close(ready[1]);
-  char buf[32] = {};
-  const ssize_t n = ::read(ready[0], buf, sizeof buf - 1);
-  if (n <= 0) std::exit(5);
-  if (const char* dir = std::getenv("MORV_CODEX_DUMP")) {
-    std::ofstream(fs::path(dir) / "pids") << ::getpid() << '\n' << child << '\n' << buf;
-  }
-}
-
-// Starts `count` children one after another; each starts a grandchild and
-// exits at once, and the grandchild, once it is an orphan, adds its pid to the
-// dump folder's "orphans" and exits. Then waits (a minute at most) until the
-// dump folder holds "go".
-void leave_orphans(int count) {
-  const char* dir = std::getenv("MORV_CODEX_DUMP");
-  const std::string list = dir ? (fs::path(dir) / "orphans").string() : "/dev/null";
-  std::cout.flush();
-  for (int i = 0; i < count; ++i) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-      const pid_t parent = ::getpid();
-      if (::fork() == 0) {
-        while (::getppid() == parent) ::usleep(1000);
-        const std::string line = std::to_string(::getpid()) + "\n";
-        const int fd = ::open(list.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-        (void)::write(fd, line.data(), line.size());
-        ::_exit(0);
-      }
-      ::_exit(0);
-    }
-    ::waitpid(child, nullptr, 0);
-  }
-  for (int i = 0; i < 6000 && !(dir && fs::exists(fs::path(dir) / "go")); ++i) ::usleep(10000);
-}
-
-// Starts a process that leaves our session and group and carries nothing of
-// our environment: with `daemon` it is a grandchild whose parent exits at once
-// and that runs this program again with an empty environment; else it is our
-// child and wipes its environment in place. Returns its pid once it is so.
-pid_t leave_unmarked(bool daemon) {
-  int ready[2];
-  if (::pipe2(ready, O_CLOEXEC) != 0) std::exit(5);
-  std::cout.flush();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(ready[0]);
-    ::setsid();
-    if (daemon && ::fork() != 0) ::_exit(0);
-    const std::string pid_line = std::to_string(::getpid()) + "\n";
-    (void)::write(ready[1], pid_line.data(), pid_line.size());
-    if (daemon) {
-      // The exec closes `ready`, which tells our parent that it happened.
-      char idle[] = "idle";
-      char* const args[] = {idle, idle, nullptr};
-      char* const no_env[] = {nullptr};
-      ::execve("/proc/self/exe", args, no_env);
-      ::_exit(1);
-    }
-    for (char** entry = environ; *entry != nullptr; ++entry) std::memset(*entry, 'x', std::strlen(*entry));
-    ::close(ready[1]);
-    for (;;) ::pause();
-  }
-  ::close(ready[1]);
-  std::string said;
-  char buf[32];
-  for (ssize_t n; (n = ::read(ready[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
-  ::close(ready[0]);
-  if (daemon) ::waitpid(child, nullptr, 0);
-  if (said.empty()) std::exit(5);
-  return static_cast<pid_t>(std::stol(said));
-}
-
 int run_exec(int argc, char** argv) {
   const Request request = parse_exec(argc, argv);
   if (std::getenv("OPENAI_API_KEY") || std::getenv("CODEX_API_KEY")) {
@@ -415,27 +323,25 @@ int run_exec(int argc, char** argv) {
     record.image_result(image);
     record.close();
     leave_grandchild(scenario == "linger-deaf", 60);
-  } else if (scenario == "leave-session" || scenario == "leave-session-hang" || scenario == "leave-session-deaf") {
+  } else if (scenario == "leave-session" || scenario == "leave-session-hang") {
     record.image_call("call_img_1");
     if (scenario == "leave-session") record.image_result(image);
     record.close();
-    leave_session(scenario == "leave-session-deaf");
+    const auto [child, grandchild] = morv::testing::leave_session(false);
+    if (const char* dir = std::getenv("MORV_CODEX_DUMP")) {
+      std::ofstream(fs::path(dir) / "pids") << ::getpid() << '\n' << child << '\n' << grandchild << '\n';
+    }
     if (scenario != "leave-session") {
       std::cerr << "stand-in codex: stream disconnected, retrying\n";
       for (;;) ::pause();
     }
-  } else if (scenario == "orphans") {  // 40 orphans that exit while the run goes on
-    record.image_call("call_img_1");
-    record.image_result(image);
-    record.close();
-    leave_orphans(40);
   } else if (scenario == "escape-env" || scenario == "escape-mark" || scenario == "escape-hang") {
     record.image_call("call_img_1");
     if (scenario != "escape-hang") record.image_result(image);
     record.close();
     std::string pids = std::to_string(::getpid()) + "\n";
-    if (scenario != "escape-mark") pids += std::to_string(leave_unmarked(true)) + "\n";
-    if (scenario != "escape-env") pids += std::to_string(leave_unmarked(false)) + "\n";
+    if (scenario != "escape-mark") pids += std::to_string(morv::testing::leave_unmarked(true)) + "\n";
+    if (scenario != "escape-env") pids += std::to_string(morv::testing::leave_unmarked(false)) + "\n";
     if (const char* dir = std::getenv("MORV_CODEX_DUMP")) std::ofstream(fs::path(dir) / "pids") << pids;
     if (scenario == "escape-hang") {
       std::cerr << "stand-in codex: stream disconnected, retrying\n";
@@ -474,7 +380,7 @@ int run_exec(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string(argv[1]) == "idle") {  // what a process that left the run runs
+  if (morv::testing::is_idle(argc, argv)) {
     for (;;) ::pause();
   }
   if (argc == 2 && std::string(argv[1]) == "--version") {

@@ -19,8 +19,8 @@ Failure rejection(const StoreError& error) {
 }
 
 // A loaded record is held in blocks of events, about a megabyte each, never as
-// one list or one text, and each block is let go once written into pages. At a
-// million events one list is a quarter gigabyte and the text twice that, and
+// one list or one text, and each block is let go once written into pages. A
+// large record's list, and its text even more, would be one huge block, and
 // letting a block that size go holds up every thread of the process, the
 // window's drawing included, for as long as it takes.
 constexpr std::size_t kBlockEvents = 4096;

@@ -14,7 +14,7 @@ using namespace morv;
 // Jobs are not run: the art run and the network are not what is fuzzed here.
 class RefusingWorker final : public Worker {
  public:
-  void spawn(std::function<Result<Json, Failure>()>, Reply reply) override { reply(Failure::text("no worker")); }
+  void spawn(std::function<Result<Answer, Failure>()>, Respond reply) override { reply(Failure::text("no worker")); }
 };
 
 bool is_envelope(const std::string& text) {

@@ -291,7 +291,7 @@ TEST_F(CommandTable, ArtCommandsRunOnTheWorker) {
 // Keeps every job until the test lets it run, as a pool still busy with it would.
 class HeldWorker final : public Worker {
  public:
-  void spawn(std::function<Result<Json, Failure>()> job, Reply reply) override {
+  void spawn(std::function<Result<Answer, Failure>()> job, Respond reply) override {
     held.emplace_back(std::move(job), std::move(reply));
   }
   void run_held() {
@@ -299,7 +299,7 @@ class HeldWorker final : public Worker {
     held.clear();
     for (auto& [job, reply] : jobs) reply(job());
   }
-  std::vector<std::pair<std::function<Result<Json, Failure>()>, Reply>> held;
+  std::vector<std::pair<std::function<Result<Answer, Failure>()>, Respond>> held;
 };
 
 // A large record takes seconds to read and write out; the window must answer
@@ -328,7 +328,7 @@ TEST_F(CommandTable, CallsAskedWhileALoadRunsAreAnsweredBeforeIt) {
 // A worker whose job crashes: generate rejects with a text, availability says false.
 class CrashingWorker final : public Worker {
  public:
-  void spawn(std::function<Result<Json, Failure>()>, Reply reply) override {
+  void spawn(std::function<Result<Answer, Failure>()>, Respond reply) override {
     reply(Failure::text("worker crashed"));
   }
 };
@@ -346,7 +346,7 @@ TEST_F(CommandTable, CrashedWorkerRejectsGenerateAndDeniesAvailability) {
 // A worker that throws while starting the job: the call still settles once.
 class ThrowingWorker final : public Worker {
  public:
-  void spawn(std::function<Result<Json, Failure>()>, Reply) override { throw std::runtime_error("no threads"); }
+  void spawn(std::function<Result<Answer, Failure>()>, Respond) override { throw std::runtime_error("no threads"); }
 };
 
 TEST_F(CommandTable, AnExceptionInsideACommandBecomesOneRejection) {

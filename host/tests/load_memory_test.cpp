@@ -1,8 +1,8 @@
 // A large record goes out in pages without ever being held as one block: no
-// allocation of the load grows with the record. One block of a million
-// events' text (half a gigabyte) is also one release, and that stalls every
-// thread of the process, the window's drawing included, while it goes. A
-// binary of its own, since it replaces the program's operator new.
+// allocation of the load grows with the record. One block of a large
+// record's text is also one release, and that stalls every thread of the
+// process, the window's drawing included, while it goes. A binary of its own,
+// since it replaces the program's operator new.
 #include "host/tests/support.hpp"
 
 #include <atomic>

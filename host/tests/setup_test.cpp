@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <vector>
 
 namespace morv {
 namespace {
@@ -131,6 +132,68 @@ TEST_F(Setup, UnknownDataDirectoryFailsFirst) {
   auto done = run_setup("app.morvelta.desktop", none);
   ASSERT_FALSE(done);
   EXPECT_EQ(done.error(), host_texts::kNoDataDir);
+}
+
+// A configuration whose every value the updater takes differs from the
+// others and from the built-in ones, so a value taken from the wrong place shows.
+AppConfig studio_config() {
+  AppConfig config = build_config({});
+  config.identity.identifier = "app.other";
+  config.identity.product_name = "studio";
+  config.identity.version = "4.5.6";
+  config.update.endpoint = "http://127.0.0.1:9/{{target}}/{{arch}}/{{current_version}}";
+  config.update.pubkey = "a-key";
+  return config;
+}
+
+// Records where the window was asked to restart into.
+struct RestartAsked {
+  std::vector<fs::path> into;
+  RestartRequest request() {
+    return [this](const fs::path& executable) -> Result<void, std::string> {
+      into.push_back(executable);
+      return {};
+    };
+  }
+};
+
+TEST_F(Setup, TheUpdaterIsSetFromTheConfiguration) {
+  RestartAsked asked;
+  const auto settings = update_settings(studio_config(), asked.request());
+  EXPECT_EQ(settings.endpoint, "http://127.0.0.1:9/{{target}}/{{arch}}/{{current_version}}");
+  EXPECT_EQ(settings.pubkey, "a-key");
+  EXPECT_EQ(settings.current_version, "4.5.6");
+  EXPECT_EQ(settings.program, "studio");
+  ASSERT_TRUE(settings.restart);
+  EXPECT_TRUE(settings.restart("/opt/new/morvelta").ok());
+  EXPECT_EQ(asked.into, (std::vector<fs::path>{"/opt/new/morvelta"}));
+}
+
+// The state's commands reach the places set-up made, and the updater's
+// restart reaches the window.
+TEST_F(Setup, TheHostRunsOnThePlacesItMadeAndRestartsThroughTheWindow) {
+  RestartAsked asked;
+  auto host = set_up_host(studio_config(), resolver(std::nullopt), asked.request());
+  ASSERT_TRUE(host.ok()) << host.error();
+  const AppPlaces& places = host.value().places;
+  const HostState& state = *host.value().state;
+  const auto data = dir.path() / "share" / "app.other";
+  EXPECT_EQ(places.data_dir, data);
+  EXPECT_EQ(state.store_path.path, data / "events.sqlite3");
+  EXPECT_EQ(state.art.art_dir, data / "art");
+  EXPECT_EQ(state.art.sessions_dir, data / "codex" / "sessions");
+  EXPECT_EQ(state.art.work_dir, data / "codex" / "morvelta-work");
+  ASSERT_TRUE(host.value().state->store.append({EventRecord{.id = "e1", .work_id = "w1", .context = "check",
+                                                            .type = "t", .schema_version = 1,
+                                                            .at = "2026-12-16T10:00:00.000Z",
+                                                            .causation_id = std::nullopt, .actor = Actor::user(),
+                                                            .payload = Json(1)}}));
+  auto reopened = SqliteEventStore::open((data / "events.sqlite3").string());
+  ASSERT_TRUE(reopened.ok());
+  EXPECT_EQ(reopened.value().list_work_ids().value(), std::vector<std::string>{"w1"});
+
+  ASSERT_TRUE(host.value().state->updater.restart().ok());
+  EXPECT_EQ(asked.into, (std::vector<fs::path>{fs::read_symlink("/proc/self/exe")}));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
-// The host's end against a run of the stand-in agent that never ends.
+// The host's end against a run of the stand-in agent that never ends, and
+// the loop's reaping of what a restart leaves it.
 #include "host/shutdown.hpp"
 
 #include "art/tests/fixture.hpp"
+#include "base/proc_stat.hpp"
 #include "host/commands/art.hpp"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -50,9 +53,9 @@ Ending end_with_a_hanging_run(const fs::path& data, const fs::path& dump) {
       [paths = state->art, mark] {
         auto outcome = commands::art_generate({"Draw panel p1-1 with the image_gen tool. " + mark, mark, {}, {}},
                                               paths);
-        return Result<Json, Failure>(Json(outcome.ok()));
+        return Result<Answer, Failure>(Answer(Json(outcome.ok())));
       },
-      [](Result<Json, Failure>) {});
+      [](Result<Answer, Failure>) {});
   for (int i = 0; i < 1000 && listed(dump / "pids") < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (listed(dump / "pids") < 2) return kNoRun;
   const fs::path wal = data / "events.sqlite3-wal";
@@ -90,6 +93,43 @@ TEST(ShutDown, EndsTheRunsBeforeItWaitsForTheirJobs) {
   ASSERT_TRUE(WIFEXITED(status)) << status;
   const int ending = WEXITSTATUS(status);
   EXPECT_EQ(ending, kEnded) << (ending <= kStoreOpen ? kSaid[ending] : "an unknown status");
+}
+
+// A restarted program's children from the image it replaced are not the
+// loop's own: it reaps each all the same, one ended already, one that ends later.
+TEST(ShutDown, TheLoopReapsTheChildrenThisImageInherited) {
+  int hold[2];
+  ASSERT_EQ(::pipe(hold), 0);
+  const pid_t ended = ::fork();
+  ASSERT_GE(ended, 0);
+  if (ended == 0) ::_exit(0);
+  const pid_t later = ::fork();
+  ASSERT_GE(later, 0);
+  if (later == 0) {
+    // Ends once the test closes the pipe's other end.
+    char byte = 0;
+    ::close(hold[1]);
+    static_cast<void>(::read(hold[0], &byte, 1));
+    ::_exit(0);
+  }
+  ::close(hold[0]);
+  for (int i = 0; i < 1000; ++i) {
+    if (auto stat = read_proc_stat(ended); !stat || stat->state == 'Z') break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+
+  reap_inherited_children();
+  ::close(hold[1]);
+  auto gone = [](pid_t pid) { return !read_proc_stat(pid); };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(gone(ended) && gone(later)) && std::chrono::steady_clock::now() < deadline) {
+    if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(gone(ended));
+  EXPECT_TRUE(gone(later));
+  for (pid_t pid : {ended, later}) {
+    if (!gone(pid)) ::waitpid(pid, nullptr, 0);
+  }
 }
 
 }  // namespace

@@ -54,13 +54,13 @@ inline Json event_json(const std::string& id, const std::string& work_id = "w1",
 // Runs jobs at once on the calling thread and counts them.
 class InlineWorker final : public Worker {
  public:
-  void spawn(std::function<Result<Json, Failure>()> job, Reply reply) override {
+  void spawn(std::function<Result<Answer, Failure>()> job, Respond reply) override {
     ++spawned;
-    std::optional<Result<Json, Failure>> answer;
+    std::optional<Result<Answer, Failure>> answer;
     try {
       answer = job();
     } catch (const std::exception& e) {
-      answer = Result<Json, Failure>(Failure::text(e.what()));
+      answer = Result<Answer, Failure>(Failure::text(e.what()));
     }
     reply(std::move(*answer));
   }

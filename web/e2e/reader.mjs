@@ -22,7 +22,7 @@ const shownColour = (locator, property) =>
 
 export const readerTests = [
   {
-    name: 'with the reader open the studio behind it is out of reach: Tab and Shift+Tab cycle the reader, closing gives focus back',
+    name: 'with the reader open the studio behind it is out of reach: Tab and Shift+Tab cycle the reader, even a Shift+Tab as the first key, closing gives focus back',
     async run({ page, base }) {
       await open(page, base);
       const opener = page.locator('.work-header-actions button', { hasText: '読む' });
@@ -52,6 +52,14 @@ export const readerTests = [
         throw new Error(`focus went to ${(await focused(page)).name}, not back to the button that opened the reader`);
       }
       if (await page.locator('[inert]').count()) throw new Error('the studio is still inert');
+      // opened again, Shift+Tab as the very first key goes round to the reader's last control
+      await opener.press('Enter');
+      await page.locator('.reader').waitFor();
+      await page.keyboard.press('Shift+Tab');
+      const first = await focused(page);
+      if (!(await page.locator('.reader button, .reader select').last().evaluate((el) => el === document.activeElement))) {
+        throw new Error(`the first Shift+Tab went to ${first.inReader ? '' : 'outside the reader, '}${first.name}, not the reader's last control`);
+      }
       await expectText(page, '.split', /記録なし/);
     },
   },

@@ -223,7 +223,7 @@ test('the script yields to the event loop between pages', async () => {
   assert.ok(timer >= 0 && timer < log.indexOf('parse [3]'), log.join());
 });
 
-// Grown element by element, a list of a million copies itself whole near its
+// Grown element by element, a large list copies itself whole near its
 // end, which holds up a frame; made at its count, it never grows. Made in the
 // answer's own turn, it holds up the frame the answer's arrival already
 // delays: it waits for the next one.

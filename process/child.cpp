@@ -1,6 +1,6 @@
-#include "art/child.hpp"
+#include "process/child.hpp"
 
-#include "art/keeper.hpp"
+#include "process/keeper.hpp"
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,7 +13,7 @@
 #include <mutex>
 #include <string_view>
 
-namespace morv::art {
+namespace morv::process {
 namespace {
 
 // The runs started here and not yet over, so that shutdown can end them.
@@ -50,8 +50,8 @@ std::vector<char*> c_strings(const std::vector<std::string>& items) {
   return out;
 }
 
-// The program's path on PATH, searched from the caller's folder (the agent
-// starts in its work folder, where a relative entry would mean another one);
+// The program's path on PATH, searched from the caller's folder (the program
+// may start in another folder, where a relative entry would mean another one);
 // the name as given when it holds a "/"; empty when it is nowhere.
 std::string on_path(const std::string& program) {
   if (program.find('/') != std::string::npos) return program;
@@ -79,7 +79,10 @@ std::unique_ptr<Child> Child::start(const std::string& program, const std::vecto
                                     const std::filesystem::path& cwd, const std::vector<std::string>& env,
                                     const std::array<int, 3>& streams) {
   const std::string found = on_path(program);
-  if (found.empty()) return nullptr;
+  if (found.empty()) {
+    errno = ENOENT;
+    return nullptr;
+  }
   std::vector<std::string> argv_items{program};
   argv_items.insert(argv_items.end(), args.begin(), args.end());
   auto argv = c_strings(argv_items);
@@ -95,7 +98,10 @@ std::unique_ptr<Child> Child::start(const std::string& program, const std::vecto
     // The check and the start are one step, so none slips past end_all_children.
     auto& all = running();
     std::lock_guard lock(all.mutex);
-    if (all.closed) return nullptr;
+    if (all.closed) {
+      errno = ECANCELED;
+      return nullptr;
+    }
     keeper = ::fork();
     if (keeper == 0) keep_run(plan);
     if (keeper < 0) return nullptr;
@@ -107,9 +113,12 @@ std::unique_ptr<Child> Child::start(const std::string& program, const std::vecto
   ssize_t n;
   while ((n = ::recv(child->link_.get(), &first, sizeof first, 0)) < 0 && errno == EINTR) {
   }
+  if (n == static_cast<ssize_t>(sizeof first) && first.kind == KeeperReport::started) return child;
   // Nothing started; the keeper has ended, or is ended on the way out.
-  if (n != static_cast<ssize_t>(sizeof first) || first.kind != KeeperReport::started) return nullptr;
-  return child;
+  const int error = n != static_cast<ssize_t>(sizeof first) ? ECHILD : first.value;
+  child.reset();
+  errno = error;
+  return nullptr;
 }
 
 Child::~Child() { end_rest(); }
@@ -168,4 +177,4 @@ bool end_all_children(std::chrono::milliseconds grace) {
   return all.over.wait_for(lock, grace, [&] { return all.keepers.empty(); });
 }
 
-}  // namespace morv::art
+}  // namespace morv::process

@@ -1,4 +1,4 @@
-#include "art/keeper.hpp"
+#include "process/keeper.hpp"
 
 #include "base/proc_stat.hpp"
 
@@ -19,7 +19,7 @@
 
 #include <utility>
 
-namespace morv::art {
+namespace morv::process {
 namespace {
 
 // How long the keeper waits for an exit before it looks for what is left of
@@ -127,13 +127,13 @@ void signal_run(const Scratch& scratch, int signal) {
   for (std::size_t i = 1; i < count; ++i) signal_member(scratch.members[i], scratch.members, count, signal);
 }
 
-// Reaps every child that has ended, and reports the agent's end; true once
+// Reaps every child that has ended, and reports the program's end; true once
 // the keeper has no child left.
-bool reap(pid_t agent, int link) {
+bool reap(pid_t leader, int link) {
   for (;;) {
     int status = 0;
     const pid_t pid = ::waitpid(-1, &status, WNOHANG | __WALL);
-    if (pid == agent) report(link, KeeperReport::exited, status);
+    if (pid == leader) report(link, KeeperReport::exited, status);
     if (pid > 0 || (pid < 0 && errno == EINTR)) continue;
     return pid < 0 && errno == ECHILD;
   }
@@ -146,10 +146,10 @@ void drain(int signals) {
 }
 
 // Kills every process of the run until none is left, reaping them, then ends.
-[[noreturn]] void end_run(const Scratch& scratch, pid_t agent, int link, int signals) {
+[[noreturn]] void end_run(const Scratch& scratch, pid_t leader, int link, int signals) {
   for (int tick = kFirstKillTickMs;; tick = tick * 2 < kLastKillTickMs ? tick * 2 : kLastKillTickMs) {
     signal_run(scratch, SIGKILL);
-    if (reap(agent, link)) break;
+    if (reap(leader, link)) break;
     pollfd exits{signals, POLLIN, 0};
     ::poll(&exits, signals >= 0 ? 1 : 0, tick);
     drain(signals);
@@ -207,12 +207,12 @@ void close_all_but(const int* keep, int count) {
   ::_exit(127);
 }
 
-// In the agent's own process: its group, signals, streams and folder, then
+// In the program's own process: its group, signals, streams and folder, then
 // the program. What fails before the program runs goes to `failed`.
-[[noreturn]] void start_agent(const KeeperPlan& plan, const int* streams, const sigset_t& ignored, pid_t keeper,
+[[noreturn]] void start_program(const KeeperPlan& plan, const int* streams, const sigset_t& ignored, pid_t keeper,
                               int failed) {
   ::setpgid(0, 0);
-  // Should the keeper be ended from outside, the agent goes with it.
+  // Should the keeper be ended from outside, the program goes with it.
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != keeper) ::_exit(127);
   // As a plain exec from the host would leave them, but for SIGPIPE.
@@ -259,7 +259,7 @@ void keep_run(const KeeperPlan& plan) {
   }
   close_all_but(sorted, 4);
   // Descriptors 0 to 2 stay taken, so that none opened below lands where the
-  // agent's streams go.
+  // program's streams go.
   const int null = ::open("/dev/null", O_RDWR);
   for (int fd = 0; fd < 3; ++fd) {
     if (fd != null) ::dup2(null >= 0 ? null : link, fd);
@@ -279,30 +279,30 @@ void keep_run(const KeeperPlan& plan) {
   scratch.members = reinterpret_cast<pid_t*>(scratch.procs + kMaxProcesses);
 
   const pid_t keeper = ::getpid();
-  const pid_t agent = ::fork();
-  if (agent == 0) start_agent(plan, streams, ignored, keeper, failed[1]);
-  int error = agent < 0 ? errno : 0;
+  const pid_t leader = ::fork();
+  if (leader == 0) start_program(plan, streams, ignored, keeper, failed[1]);
+  int error = leader < 0 ? errno : 0;
   ::close(failed[1]);
-  if (agent > 0) {
+  if (leader > 0) {
     while (::read(failed[0], &error, sizeof error) < 0 && errno == EINTR) {
     }
   }
   ::close(failed[0]);
   for (const int fd : streams) ::close(fd);
   if (error != 0) {
-    if (agent > 0) ::waitpid(agent, nullptr, __WALL);
+    if (leader > 0) ::waitpid(leader, nullptr, __WALL);
     report(link, KeeperReport::not_started, error);
     ::_exit(0);
   }
-  report(link, KeeperReport::started, agent);
+  report(link, KeeperReport::started, leader);
 
   for (;;) {
     pollfd asked[2] = {{link, POLLIN, 0}, {signals, POLLIN, 0}};
     // Without a signalfd, exits are looked for every tick instead.
     const int ready = ::poll(asked, signals >= 0 ? 2 : 1, signals >= 0 ? -1 : kLastKillTickMs);
-    if (ready < 0 && errno != EINTR) end_run(scratch, agent, link, signals);
+    if (ready < 0 && errno != EINTR) end_run(scratch, leader, link, signals);
     drain(signals);
-    reap(agent, link);
+    reap(leader, link);
     if (ready <= 0 || asked[0].revents == 0) continue;
     char request = kKeeperEnd;
     const ssize_t n = ::recv(link, &request, 1, MSG_DONTWAIT);
@@ -311,8 +311,8 @@ void keep_run(const KeeperPlan& plan) {
       signal_run(scratch, SIGTERM);
       continue;
     }
-    end_run(scratch, agent, link, signals);
+    end_run(scratch, leader, link, signals);
   }
 }
 
-}  // namespace morv::art
+}  // namespace morv::process

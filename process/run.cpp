@@ -1,7 +1,6 @@
-#include "art/process.hpp"
+#include "process/run.hpp"
 
-#include "art/files.hpp"
-#include "art/texts.hpp"
+#include "base/fd.hpp"
 
 #include <cerrno>
 #include <csignal>
@@ -15,15 +14,15 @@
 #include <climits>
 #include <string_view>
 
-namespace morv::art {
+namespace morv::process {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long what is left of an agent's run has after SIGTERM before SIGKILL.
+// How long what is left of a run has after SIGTERM before SIGKILL.
 constexpr auto kTermGrace = std::chrono::seconds(2);
-// What is read of each stream once the agent has exited: what it left in the
-// pipe, not what a grandchild goes on writing.
+// What is read of each stream once the program has exited: what it left in
+// the pipe, not what a grandchild goes on writing.
 constexpr std::size_t kLeftInPipe = std::size_t{1} << 20;
 
 bool make_pipe(Fd& read_end, Fd& write_end) {
@@ -135,18 +134,22 @@ void end_run(Child& child, Output& out, Output& err) {
 
 }  // namespace
 
-Result<ProcessEnd, std::string> run_piped(const ProcessSpec& launch, std::string_view input) {
+Result<ProcessEnd, RunFailure> run_piped(const ProcessSpec& launch, std::string_view input) {
   const SigpipeBlock no_sigpipe;
+  const auto failure = [](RunFailure::Step step) { return RunFailure{step, errno}; };
   Fd in_r, in_w, out_w, err_w;
-  Tail err_tail(launch.err_keep);
-  Output out, err{Fd(), &err_tail};
+  Tail out_tail(launch.out_keep), err_tail(launch.err_keep);
+  Output out{Fd(), &out_tail}, err{Fd(), &err_tail};
   if (!make_pipe(in_r, in_w) || !make_pipe(out.fd, out_w) || !make_pipe(err.fd, err_w)) {
-    return errno_text(art_texts::kNoPipe);
+    return failure(RunFailure::no_pipe);
   }
   // A program found nowhere fails here, as does a failed exec.
   const auto child = Child::start(launch.program, launch.args, launch.cwd, launch.env,
                                   {in_r.get(), out_w.get(), err_w.get()});
-  if (!child) return ProcessEnd{.started = false, .failed = false, .timed_out = false, .err_tail = {}};
+  if (!child) {
+    return ProcessEnd{.started = false, .start_error = errno, .failed = false, .timed_out = false, .status = 0,
+                      .err_tail = {}, .out_tail = {}};
+  }
   const auto deadline = Clock::now() + launch.time_limit;
   in_r.reset();
   out_w.reset();
@@ -155,7 +158,7 @@ Result<ProcessEnd, std::string> run_piped(const ProcessSpec& launch, std::string
   if (input.empty()) in_w.reset();
   for (Fd* fd : {&in_w, &out.fd, &err.fd}) {
     if (fd->valid() && ::fcntl(fd->get(), F_SETFL, O_NONBLOCK) != 0) {
-      return errno_text(art_texts::kPipeNotReady);
+      return failure(RunFailure::pipe_not_ready);
     }
   }
   ProcessEnd done;
@@ -169,37 +172,44 @@ Result<ProcessEnd, std::string> run_piped(const ProcessSpec& launch, std::string
                      {child->exit_fd(), POLLIN, 0}};
     if (::poll(fds, 4, poll_ms(left)) < 0) {
       if (errno == EINTR) continue;
-      return errno_text(art_texts::kCannotWait);
+      return failure(RunFailure::cannot_wait);
     }
     if (fds[0].revents != 0) {
       const ssize_t n = ::write(in_w.get(), input.data(), input.size());
       if (n < 0 && errno != EINTR && errno != EAGAIN) {
         // The child is ended and reaped by `child` on the way out.
-        return errno_text(art_texts::kCannotWritePrompt);
+        return failure(RunFailure::cannot_write_input);
       }
       if (n > 0) input.remove_prefix(static_cast<std::size_t>(n));
       if (input.empty()) in_w.reset();
     }
     for (int k = 1; k <= 2; ++k) {
       if (fds[k].revents != 0 && (k == 1 ? out : err).read_chunk() < 0) {
-        return errno_text(art_texts::kCannotRead);
+        return failure(RunFailure::cannot_read);
       }
     }
   }
   if (!done.timed_out && in_w.valid()) {
-    // It ended without taking its whole prompt: the write can never finish.
-    errno = EPIPE;
-    return errno_text(art_texts::kCannotWritePrompt);
+    // It ended without taking its whole input: the write can never finish.
+    return RunFailure{RunFailure::cannot_write_input, EPIPE};
   }
   in_w.reset();
   out.take_what_is_there(kLeftInPipe);
   err.take_what_is_there(kLeftInPipe);
   end_run(*child, out, err);
   int status = 0;
-  if (!child->wait(status)) return errno_text(art_texts::kCannotWaitForEnd);
+  if (!child->wait(status)) return failure(RunFailure::cannot_wait_for_end);
   done.failed = done.timed_out || failed_exit(status);
+  done.status = status;
   done.err_tail = err_tail.take();
+  done.out_tail = out_tail.take();
   return done;
 }
 
-}  // namespace morv::art
+std::vector<std::string> own_environment() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) entries.emplace_back(*entry);
+  return entries;
+}
+
+}  // namespace morv::process

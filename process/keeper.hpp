@@ -1,7 +1,7 @@
 #pragma once
-// The keeper of one agent run: a process forked from the host for the run,
-// which starts the agent as its own child and is the child subreaper of
-// everything below it. A process of the run can leave the agent's group and
+// The keeper of one run: a process forked from the host for the run, which
+// starts the program as its own child and is the child subreaper of
+// everything below it. A process of the run can leave the program's group and
 // session, its environment and its parent, but not the keeper's subtree: what
 // it leaves behind is adopted by the keeper, reaped as it exits and ended with
 // the run. The host itself adopts nothing, so it never has to tell a child of
@@ -11,7 +11,7 @@
 // system calls, on data prepared before the fork.
 #include <sys/types.h>
 
-namespace morv::art {
+namespace morv::process {
 
 // What the keeper needs, all of it ready before the fork.
 struct KeeperPlan {
@@ -19,7 +19,7 @@ struct KeeperPlan {
   char* const* argv = nullptr;
   char* const* envp = nullptr;
   const char* cwd = nullptr;
-  int streams[3] = {-1, -1, -1};  // the agent's descriptors 0, 1 and 2
+  int streams[3] = {-1, -1, -1};  // the program's descriptors 0, 1 and 2
   int link = -1;                  // the keeper's end of its socket pair with the host
 };
 
@@ -27,7 +27,7 @@ struct KeeperPlan {
 struct KeeperReport {
   enum Kind : int { started, not_started, exited };
   Kind kind;
-  int value;  // started: the agent's pid; not_started: errno; exited: its wait status
+  int value;  // started: the program's pid; not_started: errno; exited: its wait status
 };
 
 // What the host asks of the keeper, one byte a message. The end of the link
@@ -35,9 +35,9 @@ struct KeeperReport {
 inline constexpr char kKeeperTerm = 'T';  // SIGTERM to every process of the run
 inline constexpr char kKeeperEnd = 'K';   // SIGKILL to every process of the run, then exit
 
-// The keeper's whole life, in the child of a fork: starts the agent, reports
+// The keeper's whole life, in the child of a fork: starts the program, reports
 // on it and reaps; on `end`, kills every process of the run until none is
 // left, then exits.
 [[noreturn]] void keep_run(const KeeperPlan& plan);
 
-}  // namespace morv::art
+}  // namespace morv::process

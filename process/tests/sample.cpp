@@ -1,0 +1,96 @@
+// A program for the runner's tests. `sleep` waits for a signal. `helper
+// <file> <group|session> <exit|hang>` first starts a helper, in its group or
+// in a session of its own, that writes <file> on SIGTERM and then ends; once
+// the helper is ready, the program ends or waits for a signal. `orphans
+// <list> <go>` leaves 40 orphans that exit while it runs, then ends once <go>
+// is there. `leave-session <pids> <deaf|hears>` and `escape <pids>` leave
+// processes out of its group and session (and, with `escape`, without its
+// environment), list their pids and its own in <pids>, and wait for a signal.
+#include "testing/leaving.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+const char* g_file = nullptr;
+
+void on_term(int) {
+  const int fd = ::open(g_file, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+  ::_exit(0);
+}
+
+[[noreturn]] void wait_for_a_signal() {
+  for (;;) ::pause();
+}
+
+// Starts `count` children one after another; each starts a grandchild and
+// exits at once, and the grandchild, once it is an orphan, adds its pid to
+// `list` and exits. Then waits (a minute at most) until `go` is there.
+void leave_orphans(int count, const char* list, const char* go) {
+  for (int i = 0; i < count; ++i) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const pid_t parent = ::getpid();
+      if (::fork() == 0) {
+        while (::getppid() == parent) ::usleep(1000);
+        char line[16];
+        const int length = std::snprintf(line, sizeof line, "%d\n", ::getpid());
+        const int fd = ::open(list, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0 && length > 0) (void)::write(fd, line, static_cast<std::size_t>(length));
+        ::_exit(0);
+      }
+      ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+  }
+  for (int i = 0; i < 6000 && ::access(go, F_OK) != 0; ++i) ::usleep(10000);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if ((argc == 2 && std::strcmp(argv[1], "sleep") == 0) || morv::testing::is_idle(argc, argv)) wait_for_a_signal();
+  if (argc == 4 && std::strcmp(argv[1], "leave-session") == 0) {
+    const auto [child, grandchild] = morv::testing::leave_session(std::strcmp(argv[3], "deaf") == 0);
+    std::ofstream(argv[2]) << ::getpid() << '\n' << child << '\n' << grandchild << '\n';
+    wait_for_a_signal();
+  }
+  if (argc == 3 && std::strcmp(argv[1], "escape") == 0) {
+    const pid_t daemon = morv::testing::leave_unmarked(true);
+    const pid_t wiped = morv::testing::leave_unmarked(false);
+    std::ofstream(argv[2]) << ::getpid() << '\n' << daemon << '\n' << wiped << '\n';
+    wait_for_a_signal();
+  }
+  if (argc == 4 && std::strcmp(argv[1], "orphans") == 0) {
+    leave_orphans(40, argv[2], argv[3]);
+    return 0;
+  }
+  if (argc != 5 || std::strcmp(argv[1], "helper") != 0) return 2;
+  int ready[2];
+  if (::pipe(ready) != 0) return 3;
+  const pid_t helper = ::fork();
+  if (helper < 0) return 3;
+  if (helper == 0) {
+    if (std::strcmp(argv[3], "session") == 0) ::setsid();
+    g_file = argv[2];
+    ::signal(SIGTERM, on_term);
+    // The end of the pipe tells the program that the helper is ready.
+    ::close(ready[0]);
+    ::close(ready[1]);
+    wait_for_a_signal();
+  }
+  ::close(ready[1]);
+  char none;
+  while (::read(ready[0], &none, 1) > 0) {
+  }
+  if (std::strcmp(argv[4], "hang") == 0) wait_for_a_signal();
+  return 0;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// What the native tests read of other processes in /proc: whether one still
+// runs, and which of those below a process wait for their reaper.
+// Header-only.
+#include <sys/types.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace morv::testing {
+
+// The state letter and the parent in a /proc/<pid>/stat line; false when
+// there is no such process.
+inline bool read_stat(const std::filesystem::path& file, char& state, pid_t& parent) {
+  std::ifstream stat(file);
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const auto close = line.rfind(')');
+  if (close == std::string::npos || close + 4 >= line.size()) return false;
+  state = line[close + 2];
+  parent = static_cast<pid_t>(std::stol(line.substr(close + 4)));
+  return true;
+}
+
+// True while `pid` runs; a zombie waiting for its reaper has ended.
+inline bool running(pid_t pid) {
+  char state = 0;
+  pid_t parent = 0;
+  return read_stat("/proc/" + std::to_string(pid) + "/stat", state, parent) && state != 'Z';
+}
+
+// A KILL sent to the group is delivered, but the kernel may take a moment to
+// tear the process down; it must be gone well within a second, or within
+// `limit` where nothing waits for it to end.
+inline bool ends_soon(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(1)) {
+  for (auto waited = std::chrono::milliseconds(0); waited < limit; waited += std::chrono::milliseconds(10)) {
+    if (!running(pid)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// The processes below `pid` that have ended and wait for their reaper.
+inline std::vector<pid_t> zombies_below(pid_t pid) {
+  std::vector<std::pair<pid_t, pid_t>> parents;  // (process, its parent)
+  std::vector<pid_t> zombies;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    char state = 0;
+    pid_t parent = 0;
+    if (!read_stat(entry.path() / "stat", state, parent)) continue;
+    const pid_t self = std::stoi(name);
+    parents.emplace_back(self, parent);
+    if (state == 'Z') zombies.push_back(self);
+  }
+  std::vector<pid_t> below{pid};
+  for (std::size_t i = 0; i < below.size(); ++i) {
+    for (const auto& [child, parent] : parents) {
+      if (parent == below[i]) below.push_back(child);
+    }
+  }
+  std::erase_if(zombies, [&](pid_t z) { return std::find(below.begin() + 1, below.end(), z) == below.end(); });
+  return zombies;
+}
+
+}  // namespace morv::testing
