@@ -36,8 +36,8 @@ Compositing choose_compositing(std::optional<std::string_view> setting,
   if (setting == "on") return Compositing::webkit_default;
   if (setting == "off") return Compositing::off;
   const auto name = renderer();
-  if (!name || name->empty() || is_software_renderer(*name)) return Compositing::off;
-  return Compositing::webkit_default;
+  if (!name || name->empty()) return Compositing::off;
+  return is_software_renderer(*name) ? Compositing::painted_on_processor : Compositing::webkit_default;
 }
 
 }  // namespace morv

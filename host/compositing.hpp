@@ -1,9 +1,10 @@
 #pragma once
-// Whether the web view composites its page with GL. Where GL is drawn on the
-// processor (Mesa's llvmpipe, a virtual machine's stand-in), compositing costs
-// more than it saves: a drag repaints more slowly and the web process holds
-// more memory (bench/host/README.md). So there it is turned off; on a real GPU
-// WebKit keeps its own default.
+// How the web view draws its page. Where GL is drawn on the processor (Mesa's
+// llvmpipe, a virtual machine's stand-in), WebKit still composites, since
+// without compositing every key waits for the whole window to be drawn anew,
+// but it paints its layers on the processor directly rather than through that
+// GL, the dearer way there (bench/host/README.md). Without any GL it cannot
+// composite at all. On a real GPU WebKit keeps its own default.
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,7 +12,10 @@
 
 namespace morv {
 
-enum class Compositing { webkit_default, off };
+enum class Compositing { webkit_default, painted_on_processor, off };
+
+// WebKit's own switch, read by its web process, for painting on the processor.
+inline constexpr const char* kProcessorPaintingSwitch = "WEBKIT_SKIA_ENABLE_CPU_RENDERING";
 
 // The environment setting by which the author overrides the choice:
 // "on" keeps WebKit's default, "off" turns compositing off, "auto" (or unset,

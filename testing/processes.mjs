@@ -61,6 +61,24 @@ export function descendants(pid) {
   return found.slice(1);
 }
 
+// What `pid` was started with: its command line's words and its environment
+// (a Map; what the process set in it since does not show). Null once it is gone.
+export function startedWith(pid) {
+  const words = (name) => readFileSync(`/proc/${pid}/${name}`, 'utf8').split('\0').slice(0, -1);
+  try {
+    const env = new Map(words('environ').map((entry) => [entry.slice(0, entry.indexOf('=')), entry.slice(entry.indexOf('=') + 1)]));
+    return { argv: words('cmdline'), env };
+  } catch {
+    return null;
+  }
+}
+
+// WebKit's web process below `pid`, as it was started (see startedWith), or
+// null while there is none.
+export function webProcessBelow(pid) {
+  return descendants(pid).map(startedWith).find((started) => started?.argv[0]?.endsWith('WebKitWebProcess')) ?? null;
+}
+
 // The processes below `pid` that ended and were never reaped.
 export function zombies(pid) {
   return descendants(pid).filter((child) => procStat(child)?.state === 'Z');

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { test } from 'node:test';
-import { cpuTicks, parseCpuTicks, parseProcStat, procStat, running } from './processes.mjs';
+import { cpuTicks, parseCpuTicks, parseProcStat, procStat, running, startedWith } from './processes.mjs';
 
 const REST = ' 1234 1234 0 -1 4194560 ...\n';
 
@@ -42,4 +42,22 @@ test('a stat line gives the processor time as user plus system ticks, after the 
     ['1 (x) S 0 0 0 0 0 0 0 0 0 0 x 5 0', null],
   ]) assert.equal(parseCpuTicks(text), expected, text);
   assert.equal(Number.isInteger(cpuTicks(process.pid)), true);
+});
+
+test('a process shows the words and environment it was started with, values with "=" whole', async () => {
+  const child = spawn('sleep', ['30'], { env: { MORV_A: 'x=y', MORV_EMPTY: '' }, stdio: 'ignore' });
+  try {
+    // Until the exec, the child is still a copy of this process.
+    let seen = startedWith(child.pid);
+    for (let i = 0; i < 100 && seen?.argv[0] !== 'sleep'; i += 1) {
+      await new Promise((done) => setTimeout(done, 20));
+      seen = startedWith(child.pid);
+    }
+    assert.deepEqual(seen.argv, ['sleep', '30']);
+    assert.deepEqual([...seen.env], [['MORV_A', 'x=y'], ['MORV_EMPTY', '']]);
+  } finally {
+    child.kill('SIGKILL');
+    await new Promise((done) => child.on('exit', done));
+  }
+  assert.equal(startedWith(child.pid), null);
 });

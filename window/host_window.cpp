@@ -39,8 +39,9 @@ void deliver_late(WebKitWebView* view, const std::string& key, double id, const 
                                                  nullptr, nullptr, nullptr, nullptr);
 }
 
-// Before the page's first load, so that WebKit never starts compositing where
-// it would draw on the processor.
+// Before the page's first load, which starts the web process: it paints as
+// the environment it is started with says, and WebKit never starts compositing
+// where it cannot.
 void choose_compositing_for(WebKitWebView* view) {
   const char* setting = g_getenv(kCompositingSetting);
   const auto chosen = choose_compositing(setting ? std::optional<std::string_view>(setting) : std::nullopt, gl_renderer);
@@ -48,6 +49,8 @@ void choose_compositing_for(WebKitWebView* view) {
     webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view),
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
+  // WebKit has no setting for it, only its switch; an author's own value stays.
+  if (chosen == Compositing::painted_on_processor) g_setenv(kProcessorPaintingSwitch, "1", FALSE);
 }
 
 }  // namespace

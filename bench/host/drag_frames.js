@@ -4,17 +4,8 @@
 // studio's window the toolkit's draws of the window, which the probe build
 // reports ("renders"), since without compositing WebKit may run the page's
 // frames faster than it shows them; in Chromium, where every frame of the
-// page is shown, the page's frames. Run as the body of an async function.
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-async function wait(find) {
-  for (let i = 0; i < 300; i += 1, await sleep(50)) {
-    const found = find();
-    if (found) return found;
-  }
-  throw new Error(`never appeared: ${find}`);
-}
-const frame = () => new Promise((done) => requestAnimationFrame(done));
-
+// page is shown, the page's frames. Run as the body of an async function,
+// after page_waits.js.
 const tab = await wait(() => [...document.querySelectorAll('.tabs button')]
   .find((b) => /写植|Lettering/.test(b.textContent)));
 tab.click();

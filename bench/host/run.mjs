@@ -11,7 +11,7 @@ import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { descendants } from '../../testing/processes.mjs';
+import { descendants, webProcessBelow } from '../../testing/processes.mjs';
 import { runLive, startXvfb, stopPrograms, stopXvfb } from '../../window/tests/desktop/live.mjs';
 import {
   bareWindowProgram, buildDir, endHelpers, freshEnvironment, probeProgram, removeHome,
@@ -37,8 +37,10 @@ const programs = {
   studioFrames: [probe, [join(here, 'frames.js')]],
 };
 // The bare windows paint the way the studio chose to (see its README): set
-// once the studio has said whether its page is composited.
+// once the studio has said whether its page is composited and how its web
+// process paints.
 let bareExtra = {};
+const processorPainting = 'WEBKIT_SKIA_ENABLE_CPU_RENDERING';
 
 // Whatever happens, nothing this run started is left running.
 process.on('exit', () => {
@@ -104,7 +106,7 @@ async function measure(kind, display) {
       return;
     }
     measured = { firstScriptMs: report.start - startedAt, scriptsRanMs: report.ready - startedAt,
-      composited: report.composited };
+      composited: report.composited, painting: webProcessBelow(child.pid)?.env.get(processorPainting) };
     if (report.page && kind === 'studio') writeFileSync(pageFile, report.page);
     reading = settled(child.pid).then((tree) => {
       pids = tree.pids;
@@ -138,8 +140,10 @@ try {
   // that the order turns each round so no kind always runs on a warmer system.
   const first = await measure('studio', display);
   // WEBKIT_DISABLE_COMPOSITING_MODE is WebKit's own switch for what the
-  // studio's setting does.
+  // studio's setting does; the painting switch is the one the studio's web
+  // process was started with.
   if (first.composited === false) bareExtra = { WEBKIT_DISABLE_COMPOSITING_MODE: '1' };
+  else if (first.painting) bareExtra = { [processorPainting]: first.painting };
   for (let i = 0; i < rounds; i += 1) {
     const order = kinds.map((_, k) => kinds[(i + k) % kinds.length]);
     for (const kind of order) samples[kind].push(await measure(kind, display));
@@ -159,7 +163,8 @@ try {
   const reads = kinds.flatMap((kind) => samples[kind]);
   const capped = reads.filter((s) => s.settledMs === null).length;
   console.log(`rounds: ${rounds}, turning order (median); studio composited: ${first.composited ? 'yes' : 'no'}`
-    + `${first.composited ? '' : ' (so the bare windows are not either)'}`);
+    + `${first.composited ? '' : ' (so the bare windows are not either)'}`
+    + `${first.composited && first.painting ? ', painted on the processor (so are the bare windows)' : ''}`);
   console.log(`memory read once settled: median ${median(reads.map((s) => s.settledMs ?? 20000))} ms after the page loaded`
     + `${capped ? `; ${capped} of ${reads.length} reads never settled and were taken at the 20 s cap` : ''}`);
   console.log('                     bare window   same page     studio   ratio to bare   to same page   target');

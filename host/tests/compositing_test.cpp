@@ -32,20 +32,19 @@ TEST_P(CompositingChoice, FollowsSettingThenRenderer) {
 
 constexpr auto kOff = Compositing::off;
 constexpr auto kKeep = Compositing::webkit_default;
+constexpr auto kCpu = Compositing::painted_on_processor;
 
 INSTANTIATE_TEST_SUITE_P(
-    SoftwareTurnsItOff, CompositingChoice,
-    ::testing::Values(Case{std::nullopt, "llvmpipe (LLVM 15.0.6, 256 bits)", kOff},
-                      Case{std::nullopt, "softpipe", kOff},
-                      Case{std::nullopt, "Software Rasterizer", kOff},
-                      Case{std::nullopt, "Mesa DRI swrast", kOff},
-                      Case{std::nullopt, "SVGA3D; build: RELEASE;  LLVM;", kOff},
-                      Case{std::nullopt, "zink Vulkan 1.3(llvmpipe (LLVM 15.0.6, 256 bits) (MESA_LLVMPIPE))", kOff},
-                      Case{std::nullopt, "D3D12 (Microsoft Basic Render Driver)", kOff},
-                      Case{std::nullopt, "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)))", kOff},
-                      Case{std::nullopt, std::nullopt, kOff},
-                      Case{std::nullopt, "", kOff},
-                      Case{"auto", "llvmpipe (LLVM 15.0.6, 256 bits)", kOff}));
+    SoftwarePaintsOnTheProcessor, CompositingChoice,
+    ::testing::Values(Case{std::nullopt, "llvmpipe (LLVM 15.0.6, 256 bits)", kCpu},
+                      Case{std::nullopt, "softpipe", kCpu},
+                      Case{std::nullopt, "Software Rasterizer", kCpu},
+                      Case{std::nullopt, "Mesa DRI swrast", kCpu},
+                      Case{std::nullopt, "SVGA3D; build: RELEASE;  LLVM;", kCpu},
+                      Case{std::nullopt, "zink Vulkan 1.3(llvmpipe (LLVM 15.0.6, 256 bits) (MESA_LLVMPIPE))", kCpu},
+                      Case{std::nullopt, "D3D12 (Microsoft Basic Render Driver)", kCpu},
+                      Case{std::nullopt, "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)))", kCpu},
+                      Case{"auto", "llvmpipe (LLVM 15.0.6, 256 bits)", kCpu}));
 
 INSTANTIATE_TEST_SUITE_P(
     GpuKeepsWebKitsDefault, CompositingChoice,
@@ -65,8 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"off", "NVIDIA GeForce RTX 3070/PCIe/SSE2", kOff},
                       // Any other value leaves the choice to the renderer.
                       Case{"", "NVIDIA GeForce RTX 3070/PCIe/SSE2", kKeep},
-                      Case{"yes", "llvmpipe (LLVM 15.0.6, 256 bits)", kOff},
-                      Case{"ON", "llvmpipe (LLVM 15.0.6, 256 bits)", kOff}));
+                      Case{"yes", "llvmpipe (LLVM 15.0.6, 256 bits)", kCpu},
+                      Case{"ON", "llvmpipe (LLVM 15.0.6, 256 bits)", kCpu},
+                      Case{"off", "llvmpipe (LLVM 15.0.6, 256 bits)", kOff}));
 
 // Making a GL context costs start-up time: not done when the setting decides.
 TEST(CompositingChoice, AsksNoRendererWhenTheSettingDecides) {

@@ -12,7 +12,7 @@ import { after, before } from 'node:test';
 
 import { descendants } from '../../../testing/processes.mjs';
 
-export { descendants, procStat, running, zombies } from '../../../testing/processes.mjs';
+export { descendants, procStat, running, webProcessBelow, zombies } from '../../../testing/processes.mjs';
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
