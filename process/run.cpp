@@ -134,7 +134,7 @@ void end_run(Child& child, Output& out, Output& err) {
 
 }  // namespace
 
-Result<ProcessEnd, RunFailure> run_piped(const ProcessSpec& launch, std::string_view input) {
+Result<ProcessEnd, RunFailure> run_piped(const Launch& launch, std::string_view input) {
   const SigpipeBlock no_sigpipe;
   const auto failure = [](RunFailure::Step step) { return RunFailure{step, errno}; };
   Fd in_r, in_w, out_w, err_w;

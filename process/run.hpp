@@ -18,7 +18,8 @@
 
 namespace morv::process {
 
-struct ProcessSpec {
+// What to run, and how much of the run to keep.
+struct Launch {
   std::string program;  // looked up on the program's own PATH
   std::vector<std::string> args;
   std::filesystem::path cwd;
@@ -49,7 +50,7 @@ struct RunFailure {
 
 // Fails only with an error of our own pipe handling. Nothing the child
 // started outlives the call.
-Result<ProcessEnd, RunFailure> run_piped(const ProcessSpec& launch, std::string_view input);
+Result<ProcessEnd, RunFailure> run_piped(const Launch& launch, std::string_view input);
 
 // The program's own environment as NAME=value entries.
 std::vector<std::string> own_environment();

@@ -41,9 +41,9 @@ TEST(Reaping, OrphansAreReapedAsTheyExitWhileTheRunGoesOn) {
   morv::testing::TempDir dir;
   const auto orphans = dir.path() / "orphans";
   const auto go = dir.path() / "go";
-  const ProcessSpec spec{MORV_PROCESS_SAMPLE, {"orphans", orphans.string(), go.string()}, ".", own_environment(),
-                         std::chrono::seconds(60), 0, 0};
-  auto run = std::async(std::launch::async, [&] { return run_piped(spec, {}); });
+  const Launch launch{MORV_PROCESS_SAMPLE, {"orphans", orphans.string(), go.string()}, ".", own_environment(),
+                      std::chrono::seconds(60), 0, 0};
+  auto run = std::async(std::launch::async, [&] { return run_piped(launch, {}); });
   const auto others = [&] {
     auto found = zombies_below(::getpid());
     std::erase(found, own);
@@ -89,11 +89,11 @@ TEST_P(EndingEveryRun, AlsoEndsWhatLeftTheGroup) {
   const auto pids_file = dir.path() / "pids";
   std::vector<std::string> args = GetParam().args;
   args.insert(args.begin() + 1, pids_file.string());
-  const ProcessSpec spec{MORV_PROCESS_SAMPLE, args, ".", own_environment(), std::chrono::minutes(15), 0, 0};
+  const Launch launch{MORV_PROCESS_SAMPLE, args, ".", own_environment(), std::chrono::minutes(15), 0, 0};
   const pid_t host = ::fork();
   ASSERT_GE(host, 0);
   if (host == 0) {
-    std::thread run([&] { (void)run_piped(spec, {}); });
+    std::thread run([&] { (void)run_piped(launch, {}); });
     for (int i = 0; i < 1000 && listed_pids(pids_file).size() < 3; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

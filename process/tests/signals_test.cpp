@@ -39,9 +39,9 @@ TEST_P(EndingARun, EveryProcessOfTheRunGetsTermFirst) {
   const auto cleaned = dir.path() / "cleaned";
   const bool hangs = std::string(GetParam().then) == "hang";
   // Long enough for the helper to be ready before the limit, even on a loaded machine.
-  const ProcessSpec spec{MORV_PROCESS_SAMPLE, {"helper", cleaned.string(), GetParam().where, GetParam().then},
-                         ".", own_environment(), hangs ? 3000ms : 60000ms, 0, 0};
-  const auto run = run_piped(spec, {});
+  const Launch launch{MORV_PROCESS_SAMPLE, {"helper", cleaned.string(), GetParam().where, GetParam().then},
+                      ".", own_environment(), hangs ? 3000ms : 60000ms, 0, 0};
+  const auto run = run_piped(launch, {});
   ASSERT_TRUE(run) << run.error().error;
   ASSERT_TRUE(run.value().started) << run.value().start_error;
   EXPECT_EQ(run.value().timed_out, hangs);
