@@ -7,6 +7,7 @@
 #include "host/state.hpp"
 #include "base/result.hpp"
 #include "store/sqlite_event_store.hpp"
+#include "updater/updater.hpp"
 
 #include <filesystem>
 #include <functional>
@@ -44,7 +45,7 @@ Result<Prepared, std::string> run_setup(const std::string& identifier, const Pat
 // Asks the application to end and to run `executable` in its place once
 // everything is closed; fails with why when it will not. Only the window can
 // end its loop, so it is the window's to give.
-using RestartRequest = std::function<Result<void, std::string>(const std::filesystem::path&)>;
+using RestartRequest = decltype(updater::Settings::restart);
 
 // The updater as the configuration sets it up: the update channel, the
 // running version and the program's name; its restart asks `restart`.

@@ -2,13 +2,14 @@
 // What the native tests read of other processes in /proc: whether one still
 // runs, and which of those below a process wait for their reaper.
 // Header-only.
+#include "base/proc_stat.hpp"
+
 #include <sys/types.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -16,24 +17,10 @@
 
 namespace morv::testing {
 
-// The state letter and the parent in a /proc/<pid>/stat line; false when
-// there is no such process.
-inline bool read_stat(const std::filesystem::path& file, char& state, pid_t& parent) {
-  std::ifstream stat(file);
-  std::string line;
-  if (!std::getline(stat, line)) return false;
-  const auto close = line.rfind(')');
-  if (close == std::string::npos || close + 4 >= line.size()) return false;
-  state = line[close + 2];
-  parent = static_cast<pid_t>(std::stol(line.substr(close + 4)));
-  return true;
-}
-
 // True while `pid` runs; a zombie waiting for its reaper has ended.
 inline bool running(pid_t pid) {
-  char state = 0;
-  pid_t parent = 0;
-  return read_stat("/proc/" + std::to_string(pid) + "/stat", state, parent) && state != 'Z';
+  const auto stat = read_proc_stat(pid);
+  return stat && stat->state != 'Z';
 }
 
 // A KILL sent to the group is delivered, but the kernel may take a moment to
@@ -54,12 +41,11 @@ inline std::vector<pid_t> zombies_below(pid_t pid) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    char state = 0;
-    pid_t parent = 0;
-    if (!read_stat(entry.path() / "stat", state, parent)) continue;
     const pid_t self = std::stoi(name);
-    parents.emplace_back(self, parent);
-    if (state == 'Z') zombies.push_back(self);
+    const auto stat = read_proc_stat(self);
+    if (!stat) continue;
+    parents.emplace_back(self, stat->parent);
+    if (stat->state == 'Z') zombies.push_back(self);
   }
   std::vector<pid_t> below{pid};
   for (std::size_t i = 0; i < below.size(); ++i) {

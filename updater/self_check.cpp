@@ -60,7 +60,7 @@ Result<void, std::string> answers_self_check(const std::filesystem::path& progra
   if (end.timed_out) return text::fill(updater_texts::kTooLate, {{"limit", time_limit.count()}});
 
   std::string why;
-  if (!WIFEXITED(end.status) || WEXITSTATUS(end.status) != 0) {
+  if (end.failed) {
     why = ended_how(end.status);
   } else if (end.out_tail != kSelfCheckAnswer) {
     why = updater_texts::kNoAnswer;
