@@ -4,15 +4,20 @@
 // same web bundle, both on the same Xvfb; a key's cost is the interval between
 // the keydown events the page handles while the burst drains. Each round also
 // drags a balloon in both (drag_frames.js), so that the drag's ratio comes
-// from the same run.
-// Usage: node bench/host/keys.mjs [build dir] [rounds, default 5]
+// from the same run. With --busy, 8 busy loops spin on the processors
+// throughout both programs' runs, as a machine loaded by other work.
+// Usage: node bench/host/keys.mjs [build dir] [rounds, default 5] [--busy]
 import { loadavg } from 'node:os';
 import { studioWindow, xdotool } from '../../window/tests/desktop/live.mjs';
 import { benchBesideChromium, composited, median } from './beside_chromium.mjs';
+import { startBusyLoops } from './busy.mjs';
 import { buildDir, probeProgram, webBundle } from './programs.mjs';
 
-const build = buildDir(process.argv[2]);
-const rounds = Number(process.argv[3] ?? 5);
+const busy = process.argv.includes('--busy');
+const [named, roundsNamed] = process.argv.slice(2).filter((arg) => arg !== '--busy');
+const build = buildDir(named);
+const rounds = Number(roundsNamed ?? 5);
+const busyLoops = 8;
 const dragTarget = 1.15;
 const probe = probeProgram(build);
 const fields = ['lettering', 'chat'];
@@ -22,6 +27,7 @@ const keyBound = (chromiumMs) => Math.max(2 * chromiumMs, chromiumMs + 5);
 
 const load = () => loadavg()[0].toFixed(1);
 const loadBefore = load();
+const loads = [];
 await benchBesideChromium('morv-keys-', webBundle(build), async (run) => {
   const { display } = run;
   // The press as the pointer makes it, the pointer resting first; then the burst
@@ -48,15 +54,21 @@ await benchBesideChromium('morv-keys-', webBundle(build), async (run) => {
     }),
   };
   const samples = { window: [], chromium: [] };
-  for (let i = 0; i < rounds; i += 1) {
-    // The order turns so that neither always runs on a warmer machine.
-    for (const kind of i % 2 ? ['chromium', 'window'] : ['window', 'chromium']) samples[kind].push(await measure[kind]());
+  const loops = busy ? startBusyLoops(busyLoops) : null;
+  try {
+    for (let i = 0; i < rounds; i += 1) {
+      // The order turns so that neither always runs on a warmer machine.
+      for (const kind of i % 2 ? ['chromium', 'window'] : ['window', 'chromium']) samples[kind].push(await measure[kind]());
+      loads.push(load());
+    }
+  } finally {
+    loops?.end();
   }
   if (process.env.MORV_BENCH_SAMPLES) console.log(JSON.stringify(samples));
   const of = (kind, pick) => median(samples[kind].map(pick));
   const ms = (value) => `${value.toFixed(1)} ms`;
-  console.log(`load average ${loadBefore} before, ${load()} after; window composited:`
-    + ` ${composited(samples.window.map((s) => s.keys))}`);
+  console.log(`${busy ? `${busyLoops} busy loops running; ` : ''}load average ${loadBefore} before,`
+    + ` ${loads.join(', ')} after each round; window composited: ${composited(samples.window.map((s) => s.keys))}`);
   console.log(`a key while a burst of 30 drains (median of ${rounds} runs, each the median of 29 intervals;`
     + ' 90th percentile in brackets)');
   let pass = true;
