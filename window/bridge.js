@@ -131,12 +131,15 @@
   };
   // Key presses the page has taken. The first listener of all, so no page
   // script can stop one going uncounted; the window counts those it hands
-  // over, and the end waits for the two to agree. A wait ends on the turn after
-  // its last key, once the key's own input and what the page did with it have
-  // run, or after `ms` (a key the page never gets), with the count so far.
+  // over, and the end waits for the two to agree. Only the keyboard's own
+  // count: a keydown a script dispatches was never handed over. A wait ends
+  // on the turn after its last key, once the key's own input and what the
+  // page did with it have run, or after `ms` (a key the page never gets),
+  // with the count so far.
   let keysTaken = 0;
   let keysAwaited = null;
-  window.addEventListener('keydown', () => {
+  window.addEventListener('keydown', (event) => {
+    if (!event.isTrusted) return;
     keysTaken += 1;
     if (keysAwaited && keysTaken >= keysAwaited.count) {
       const { resume } = keysAwaited;

@@ -27,11 +27,6 @@ void HandedKeys::watch(GtkWidget* view) {
   gtk_widget_add_controller(view, controller_);
 }
 
-std::chrono::milliseconds HandedKeys::left_of(std::chrono::milliseconds limit) const {
-  const auto now = std::chrono::steady_clock::now();
-  return std::chrono::duration_cast<std::chrono::milliseconds>(std::max(now, last_ + limit) - now);
-}
-
 gboolean HandedKeys::on_key(GtkEventControllerKey* controller, guint, guint, GdkModifierType, gpointer data) {
   auto* self = static_cast<HandedKeys*>(data);
   GdkEvent* press = gtk_event_controller_get_current_event(GTK_EVENT_CONTROLLER(controller));
@@ -43,7 +38,6 @@ gboolean HandedKeys::on_key(GtkEventControllerKey* controller, guint, guint, Gdk
     counted.pop_front();
   }
   self->handed_ += 1;
-  self->last_ = std::chrono::steady_clock::now();
   return FALSE;
 }
 

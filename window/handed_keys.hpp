@@ -1,9 +1,8 @@
 #pragma once
-// The key presses the window hands to the web view, each counted once, and
-// when the last one went: the program's end waits for the page to take them.
+// The key presses the window hands to the web view, each counted once: the
+// program's end waits for the page to take them.
 #include <gtk/gtk.h>
 
-#include <chrono>
 #include <deque>
 
 namespace morv::window {
@@ -21,15 +20,12 @@ class HandedKeys {
   // A new document counts the keys it takes from nothing.
   void restart() { handed_ = 0; }
   double handed() const { return handed_; }
-  // What is left of `limit` counted from the last press handed over.
-  std::chrono::milliseconds left_of(std::chrono::milliseconds limit) const;
 
  private:
   static gboolean on_key(GtkEventControllerKey* controller, guint, guint, GdkModifierType, gpointer self);
 
   GtkEventController* controller_ = nullptr;  // the view's, while it lives
   double handed_ = 0;
-  std::chrono::steady_clock::time_point last_{};
   // The latest presses counted, each held so that no other event takes its
   // address: WebKit puts a press the page did not take back on the display
   // (for the window's own shortcuts), and it passes here a second time.

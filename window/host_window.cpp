@@ -216,14 +216,15 @@ namespace {
 
 struct SettleAsked {
   HostWindow* window;
-  std::chrono::milliseconds limit;
+  SettleTimes times;
   std::function<void()> done;
 };
 
 }  // namespace
 
-void HostWindow::settle_page(std::chrono::milliseconds limit, std::function<void()> done) {
+void HostWindow::settle_page(SettleTimes times, std::function<void()> done) {
   if (!view_) return done();
+  leave_screen();
   // The keys the display sent before the end reach the view first (a signal
   // comes by another way): after a round trip to the display they are all
   // queued here, and the toolkit hands each queued event over at a priority
@@ -234,19 +235,31 @@ void HostWindow::settle_page(std::chrono::milliseconds limit, std::function<void
       [](gpointer data) {
         auto* asked = static_cast<SettleAsked*>(data);
         asked->window->settle_idle_ = 0;
-        asked->window->ask_page_to_settle(asked->limit, std::move(asked->done));
+        asked->window->ask_page_to_settle(asked->times, std::move(asked->done));
         return G_SOURCE_REMOVE;
       },
-      new SettleAsked{this, limit, std::move(done)}, [](gpointer data) { delete static_cast<SettleAsked*>(data); });
+      new SettleAsked{this, times, std::move(done)}, [](gpointer data) { delete static_cast<SettleAsked*>(data); });
 }
 
-void HostWindow::ask_page_to_settle(std::chrono::milliseconds limit, std::function<void()> done) {
+void HostWindow::ask_page_to_settle(SettleTimes times, std::function<void()> done) {
   if (!view_) return done();
-  settle_page_in(view_, keys_.handed(), keys_.left_of(limit), limit, std::move(done));
+  settle_page_in(view_, [this] { return keys_.handed(); }, times, std::move(done));
+}
+
+void HostWindow::order_input(std::chrono::milliseconds grace) {
+  if (view_) order_.watch(view_, [this] { return keys_.handed(); }, grace);
+}
+
+void HostWindow::leave_screen() {
+  if (!window_) return;
+  gtk_widget_set_visible(GTK_WIDGET(window_), FALSE);
 }
 
 void HostWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event == WEBKIT_LOAD_COMMITTED) static_cast<HostWindow*>(data)->keys_.restart();
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  auto* self = static_cast<HostWindow*>(data);
+  self->keys_.restart();
+  self->order_.restart();
 }
 
 void HostWindow::on_close_request(std::function<void()> asked) {

@@ -6,6 +6,8 @@
 #include "host/config.hpp"
 #include "host/places.hpp"
 #include "window/handed_keys.hpp"
+#include "window/input_order.hpp"
+#include "window/page_settle.hpp"
 
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
@@ -31,11 +33,13 @@ class HostWindow {
   void load();
   void present();
   void close();
-  // Has the page take the keys handed to it so far, then record what it still
-  // holds (a line being typed, appends under way); calls `done` once: when the
-  // page has recorded, or when it has gone `limit` without taking a key (counted
-  // from the last key handed over at first) or without answering.
-  void settle_page(std::chrono::milliseconds limit, std::function<void()> done);
+  // Takes the window off the screen, has the page take the keys handed to it
+  // (as long as it still takes more, within `times`), then record what it
+  // still holds (a line being typed, appends under way); calls `done` once:
+  // when the page has recorded, or when a call into it went unanswered.
+  void settle_page(SettleTimes times, std::function<void()> done);
+  // How long the page may go without taking a key that a press waits for.
+  void order_input(std::chrono::milliseconds grace);
   // A close asked by the window manager calls `asked` instead of closing.
   void on_close_request(std::function<void()> asked);
 
@@ -51,9 +55,11 @@ class HostWindow {
   std::shared_ptr<Late> late_;  // shared with the calls still to be answered
   std::function<void()> close_asked_;
   HandedKeys keys_;
+  InputOrder order_;
   guint settle_idle_ = 0;
 
-  void ask_page_to_settle(std::chrono::milliseconds limit, std::function<void()> done);
+  void ask_page_to_settle(SettleTimes times, std::function<void()> done);
+  void leave_screen();
 
   static gboolean on_message(WebKitUserContentManager*, JSCValue* value,
                              WebKitScriptMessageReply* reply, gpointer self);

@@ -1,11 +1,14 @@
 #include "window/page_settle.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 namespace morv::window {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // Where the page stands with the presses handed to it (the bridge's script
 // counts those it took): `all` taken, `more` taken during the wait, or `none`
@@ -26,9 +29,11 @@ constexpr const char* kFlush =
 // answer, or when a call has gone unanswered for its time; freed once neither
 // a call nor a timer holds it.
 struct Settling {
-  double handed;
-  std::chrono::milliseconds limit;
+  std::function<double()> handed;
+  SettleTimes times;
+  Clock::time_point until;  // past it the page records what it holds
   std::function<void()> done;
+  double asked = 0;  // the presses the last wait was for
   guint timer = 0;
   int holders = 0;
 
@@ -69,12 +74,15 @@ struct Settling {
 void keys_answered(GObject* view, GAsyncResult* result, gpointer data);
 void flush_answered(GObject* view, GAsyncResult* result, gpointer data);
 
-void take_keys(WebKitWebView* view, Settling* settling, std::chrono::milliseconds wait) {
+void take_keys(WebKitWebView* view, Settling* settling) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(settling->until - Clock::now());
+  const auto wait = std::clamp(left, std::chrono::milliseconds(0), settling->times.grace);
+  settling->asked = settling->handed();
   GVariantBuilder args;
   g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
-  g_variant_builder_add(&args, "{sv}", "keys", g_variant_new_double(settling->handed));
+  g_variant_builder_add(&args, "{sv}", "keys", g_variant_new_double(settling->asked));
   g_variant_builder_add(&args, "{sv}", "wait", g_variant_new_double(static_cast<double>(wait.count())));
-  settling->call(view, kTakeKeys, g_variant_builder_end(&args), wait + settling->limit, keys_answered);
+  settling->call(view, kTakeKeys, g_variant_builder_end(&args), wait + settling->times.grace, keys_answered);
 }
 
 void keys_answered(GObject* view, GAsyncResult* result, gpointer data) {
@@ -90,11 +98,13 @@ void keys_answered(GObject* view, GAsyncResult* result, gpointer data) {
     g_object_unref(value);
   }
   if (settling->answered()) {
-    // A page still taking keys gets another wait: the bound counts from the last key it took.
-    if (stand == "more") {
-      take_keys(WEBKIT_WEB_VIEW(view), settling, settling->limit);
+    // The page's progress decides: one still taking keys, or one that took
+    // all while more reached the view, gets another wait, within the bound.
+    const bool more = stand == "more" || (stand == "all" && settling->handed() > settling->asked);
+    if (more && Clock::now() < settling->until) {
+      take_keys(WEBKIT_WEB_VIEW(view), settling);
     } else {
-      settling->call(WEBKIT_WEB_VIEW(view), kFlush, nullptr, settling->limit, flush_answered);
+      settling->call(WEBKIT_WEB_VIEW(view), kFlush, nullptr, settling->times.grace, flush_answered);
     }
   }
   settling->release();
@@ -113,9 +123,10 @@ void flush_answered(GObject* view, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-void settle_page_in(WebKitWebView* view, double handed, std::chrono::milliseconds first_wait,
-                    std::chrono::milliseconds limit, std::function<void()> done) {
-  take_keys(view, new Settling{.handed = handed, .limit = limit, .done = std::move(done)}, first_wait);
+void settle_page_in(WebKitWebView* view, std::function<double()> handed, SettleTimes times,
+                    std::function<void()> done) {
+  take_keys(view, new Settling{.handed = std::move(handed), .times = times, .until = Clock::now() + times.bound,
+                               .done = std::move(done)});
 }
 
 }  // namespace morv::window

@@ -8,11 +8,19 @@
 
 namespace morv::window {
 
-// Has `view`'s page take the `handed` key presses, within `first_wait` and
-// then `limit` more for as long as each wait brings some, then record what it
+struct SettleTimes {
+  // How long the page may go without taking a key, or a call without an answer.
+  std::chrono::milliseconds grace;
+  // How long the page may take keys in all before it records what it holds.
+  std::chrono::milliseconds bound;
+};
+
+// Has `view`'s page take the key presses handed to it (`handed`, read anew at
+// each call: more may reach the view meanwhile) for as long as it takes
+// more within `times.grace` and up to `times.bound`, then record what it
 // holds (a line being typed, appends under way); calls `done` once: when the
 // page has recorded, or when a call has gone unanswered for its time.
-void settle_page_in(WebKitWebView* view, double handed, std::chrono::milliseconds first_wait,
-                    std::chrono::milliseconds limit, std::function<void()> done);
+void settle_page_in(WebKitWebView* view, std::function<double()> handed, SettleTimes times,
+                    std::function<void()> done);
 
 }  // namespace morv::window

@@ -46,8 +46,9 @@ struct Host {
 };
 
 // How long the page may go without answering, or without taking a key handed
-// to it, before the program ends without what it holds.
-constexpr auto kPageGrace = std::chrono::milliseconds(2000);
+// to it, before the program ends without what it holds; and how long it may
+// take keys in all before it records what it holds.
+constexpr SettleTimes kPageTimes{.grace = std::chrono::milliseconds(2000), .bound = std::chrono::milliseconds(20000)};
 
 // Every end (Ctrl+Q, the window's close, a signal, a restart) first lets the
 // page record what it holds; a page that does not answer does not hold it.
@@ -56,7 +57,7 @@ void end_application(Host& host) {
   host.ending = true;
   GApplication* app = host.app;
   if (!host.window) return g_application_quit(app);
-  host.window->settle_page(kPageGrace, [app] { g_application_quit(app); });
+  host.window->settle_page(kPageTimes, [app] { g_application_quit(app); });
 }
 
 void fail_start(Host& host, GApplication* app, const std::string& why) {
@@ -83,6 +84,7 @@ void start(Host& host, GtkApplication* app) {
   host.bridge = std::make_unique<Bridge>(host.config, *host.state, host.worker);
   WebKitWebView* view = host.window->attach_view(places, *host.bridge, host.answers);
   if (host.hooks.on_view) host.hooks.on_view(view, G_APPLICATION(app));
+  host.window->order_input(kPageTimes.grace);
   host.window->on_close_request([&host] { end_application(host); });
   host.window->present();
   host.window->load();

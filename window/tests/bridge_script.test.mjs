@@ -69,8 +69,9 @@ function page(reply, bodies = {}, log = [], { draws = true, timers = true } = {}
   };
   const json = { stringify: JSON.stringify, parse: (text) => { log.push(`parse ${text}`); return JSON.parse(text); } };
   new Function('window', 'JSON', source.replace('@CALLER_KEY@', KEY))(window, json);
+  // The keyboard's presses are trusted; a script's own keydown is not.
   const press = (event) => {
-    for (const { type, listener } of capturing) if (type === 'keydown') listener(event);
+    for (const { type, listener } of capturing) if (type === 'keydown') listener({ isTrusted: true, ...event });
   };
   return { bridge: window.__MORV_BRIDGE__, answer: window.__MORV_BRIDGE_ANSWER__, keys: window.__MORV_KEYS__, press, posted,
     get fetched() { return log.filter((entry) => entry.startsWith('/')); } };
@@ -299,6 +300,15 @@ test("the end's wait for keys already taken ends at once with how many", async (
   p.press({ key: 'b' });
   assert.deepEqual(await outcome(p.keys(2, 5000)), { value: 2 });
   assert.deepEqual(await outcome(p.keys(1, 5000)), { value: 2 });
+});
+
+test("the end's wait counts no keydown that a script dispatched", async () => {
+  const p = page(() => 0);
+  for (let i = 0; i < 5; i += 1) p.press({ key: 'a', isTrusted: false });
+  const waiting = p.keys(1, 5000);
+  assert.equal(await outcome(waiting), 'pending');
+  p.press({ key: 'b' });
+  assert.deepEqual(await outcome(waiting, 2000), { value: 1 });
 });
 
 test("the end's wait for a key the page never gets ends after its time with the keys taken", async () => {

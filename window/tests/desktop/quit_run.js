@@ -1,9 +1,13 @@
 // The program ended while a line is still being typed: tells the test what the
 // record held when the page loaded, has it type into a balloon's field with
-// the keyboard, then waits, the field keeping the focus, to be ended. Told to
-// hang instead, the page never answers the host's call before the end; told
-// it is slow, the page records what it holds only after a pause; told to take
-// a burst, it waits for the end without looking at what the keys did.
+// the keyboard, then waits, the field keeping the focus, to be ended. The
+// test's answer is the plan: `how` ('type'; 'slow': the page then records
+// what it holds only after a pause; 'burst': it takes the keys in one go and
+// the page waits for the end without looking at what they did; 'hang': the
+// page never answers the host's call before the end), `row` (the balloon
+// typed into), `held` (ms each key holds the page, as a busy machine does),
+// `synthetic` (keydowns the page dispatches itself first) and `press` (a
+// balloon whose row the test presses right after the burst).
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const post = (message) => window.webkit.messageHandlers.probe.postMessage(message);
 async function wait(find) {
@@ -41,19 +45,21 @@ for (const workId of await bridge.invoke('morv_work_ids', {})) {
 
 (await wait(() => withText('.langswitch button', '日本語'))).click();
 (await wait(() => withText('.tabs button', '写植'))).click();
-(await wait(() => withText('.pane.stages .flagrow', '座ってるだけ'))).click();
-await wait(() => withText('.pane.stages .flagrow.on', '座ってるだけ'));
+
+const plan = JSON.parse(await post({ written }));
+const row = plan.row ?? '座ってるだけ';
+(await wait(() => withText('.pane.stages .flagrow', row))).click();
+await wait(() => withText('.pane.stages .flagrow.on', row));
 const field = await wait(() => $('.pane.stages .card.sel textarea'));
 const stored = field.value;
 
-const how = await post({ written });
-if (how === 'hang') {
+if (plan.how === 'hang') {
   // Its settle is kept: WebKit fails a call whose promise nothing can settle.
   const never = [];
   window.__MORV_FLUSH__ = () => new Promise((settle) => never.push(settle));
   await post({ end: true });
 } else {
-  if (how === 'slow') {
+  if (plan.how === 'slow') {
     const flush = window.__MORV_FLUSH__;
     window.__MORV_FLUSH__ = async () => {
       await sleep(500);
@@ -69,8 +75,22 @@ if (how === 'hang') {
   // The keys go at the end of the line: xdotool's Ctrl+End can lose its Ctrl
   // on a busy machine, and a bare End stops at the end of the pressed row.
   field.setSelectionRange(field.value.length, field.value.length);
-  // A burst's keys and the end follow this at once: it never comes back.
-  const typed = await post({ type: true, stored, focused: document.activeElement === field });
+  const pressAt = plan.press ? await steadyCentre(await wait(() => withText('.pane.stages .flagrow', plan.press))) : null;
+  if (plan.held) {
+    window.addEventListener('keydown', (event) => {
+      if (!event.isTrusted) return;
+      for (const until = performance.now() + plan.held; performance.now() < until;);
+    }, true);
+  }
+  for (let i = 0; i < (plan.synthetic ?? 0); i++) {
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: 'a', bubbles: true }));
+  }
+  // A burst's keys and the end follow this at once: it never comes back, but
+  // for the press after it.
+  const typed = await post({ type: true, stored, focused: document.activeElement === field, pressAt });
+  if (plan.press) {
+    await post({ pressed: $('.pane.stages .flagrow.on')?.textContent, end: true });
+  }
   // The page has the keys once it shows them on the balloon.
   await wait(() => field.value.includes(typed) && $('.pane.stages .letters .balloon.sel')?.textContent.includes(typed));
   await post({ stored, line: field.value, focused: document.activeElement === field, end: true });

@@ -11,7 +11,9 @@ import { execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
-import { closeWindow, desktopSession, runLive, studioEnvironment, studioWindow, xdotool } from './live.mjs';
+import {
+  closeWindow, desktopSession, runLive, sleep, studioEnvironment, studioWindow, visibleWindows, xdotool,
+} from './live.mjs';
 
 const [probeBin, scripts, closeBin] = process.argv.slice(2);
 const session = desktopSession('morv-quit-', { bus: true });
@@ -35,15 +37,24 @@ function burst(typed) {
   return ['key', '--delay', '0', ...keys];
 }
 
-// One start on the data so far, the page told `how` to go on: types `typed`
-// ('type'; 'slow': the page then records it only after a pause; 'burst': the
-// keys in one go and the end at once), then ends the program with `end` while
-// the field has the focus; or ('hang') the page never answers the end.
-async function oneStart(how, typed, end) {
+// One start on the data so far, the page told `plan` (quit_run.js): types
+// `typed` ('type'; 'slow'; 'burst': the keys in one go, then, after `after`
+// ms, a press on `press`'s row when one is given, and the end), then ends the
+// program with `end` while the field has the focus; or ('hang') the page never
+// answers the end. `seen.hidden` is how long the window stayed on the screen
+// after the end began.
+async function oneStart(plan, typed, end) {
   const { display, root, bus } = session;
   const env = studioEnvironment(display, root, { bus });
   const seen = {};
   const acting = [];
+  const ending = async (window, child) => {
+    seen.before = record();
+    const began = Date.now();
+    await end(window, child);
+    while (visibleWindows(display).length > 0 && Date.now() - began < 10000) await sleep(20);
+    seen.hidden = Date.now() - began;
+  };
   const result = await runLive(probeBin, [join(scripts, 'quit_run.js'), '0', '1320x860'], env, (line, answer, child) => {
     if (!line.startsWith('STEP ')) return;
     const step = JSON.parse(line.slice('STEP '.length));
@@ -51,26 +62,31 @@ async function oneStart(how, typed, end) {
       const window = await studioWindow(display);
       if (step.written) {
         seen.written = step.written;
-        answer(how);
+        answer(JSON.stringify(plan));
       } else if (step.click) {
         await xdotool(display, 'windowfocus', '--sync', window);
         await xdotool(display, 'mousemove', '--window', window, String(step.click.x), String(step.click.y),
           'sleep', '0.2', 'click', '1');
         answer('done');
-      } else if (step.type && how === 'burst') {
+      } else if (step.type && plan.how === 'burst') {
         seen.end = { ...step, line: step.stored + typed };
-        seen.before = record();
+        if (step.pressAt) await xdotool(display, 'mousemove', '--window', window, String(step.pressAt.x), String(step.pressAt.y));
         await xdotool(display, 'key', 'ctrl+End');
         await xdotool(display, ...burst(typed));
-        await end(window, child);
+        if (step.pressAt) await xdotool(display, 'click', '1');
+        await sleep(plan.after ?? 0);
+        if (step.pressAt) answer('pressed');
+        else await ending(window, child);
       } else if (step.type) {
         await xdotool(display, 'key', 'ctrl+End');
         await xdotool(display, 'type', '--delay', '60', typed);
         answer(typed);
+      } else if (step.pressed !== undefined) {
+        seen.pressed = step.pressed;
+        await ending(window, child);
       } else if (step.end) {
         seen.end = step;
-        seen.before = record();
-        await end(window, child);
+        await ending(window, child);
       }
     })().catch((error) => {
       seen.error = error;
@@ -88,19 +104,28 @@ async function oneStart(how, typed, end) {
 describe('quit', () => {
   const ctrlQ = () => xdotool(session.display, 'key', 'ctrl+q');
   const sigterm = (_window, child) => child.kill('SIGTERM');
+  const wmClose = (window) => closeWindow(session.display, closeBin, window);
+  const hundred = 'abcdefghij'.repeat(10);
+  // A page that takes 40 ms over each key, as on a busy machine, falls
+  // seconds behind a burst.
+  const slowPage = { how: 'burst', held: 40 };
   const ways = [
-    ['a line being typed', 'Ctrl+Q', 'type', 'ctrlq', ctrlQ],
-    ['a line being typed', "the window manager's close", 'type', 'wmclose',
-      (window) => closeWindow(session.display, closeBin, window)],
-    ['a line being typed', 'SIGTERM', 'type', 'sigterm', sigterm],
-    ['a line that the page takes its time to record', 'Ctrl+Q', 'slow', 'slowctrlq', ctrlQ],
-    ['a line typed in one burst', 'Ctrl+Q at once', 'burst', 'burstctrlq', ctrlQ],
-    ['a line typed in one burst', 'SIGTERM at once', 'burst', 'burstsigterm', sigterm],
+    ['a line being typed', 'Ctrl+Q', { how: 'type' }, 'ctrlq', ctrlQ],
+    ['a line being typed', "the window manager's close", { how: 'type' }, 'wmclose', wmClose],
+    ['a line being typed', 'SIGTERM', { how: 'type' }, 'sigterm', sigterm],
+    ['a line that the page takes its time to record', 'Ctrl+Q', { how: 'slow' }, 'slowctrlq', ctrlQ],
+    ['a line typed in one burst', 'Ctrl+Q at once', { how: 'burst' }, 'burstctrlq', ctrlQ],
+    ['a line typed in one burst', 'SIGTERM at once', { how: 'burst' }, 'burstsigterm', sigterm],
+    ['a line typed in one burst after the page dispatched keydowns of its own', 'SIGTERM at once',
+      { how: 'burst', synthetic: 1000 }, 'synthetic', sigterm],
+    ['a burst that a slow page is still taking', 'SIGTERM 3 s later', { ...slowPage, after: 3000 }, hundred, sigterm],
+    ['a burst that a slow page is still taking', "the window manager's close 3 s later", { ...slowPage, after: 3000 },
+      'jihgfedcba'.repeat(10), wmClose],
   ];
-  for (const [what, ending, how, typed, end] of ways) {
+  for (const [what, ending, plan, typed, end] of ways) {
     it(`${what} is recorded once when ${ending} ends the program`, async () => {
       const kept = record();
-      const seen = await oneStart(how, typed, end);
+      const seen = await oneStart(plan, typed, end);
       assert.deepEqual(seen.written, kept, 'what the page loaded at the start');
       assert.equal(seen.end.focused, true, 'the field had lost the focus before the end');
       assert.ok(seen.end.line.endsWith(typed) && seen.end.line !== seen.end.stored, JSON.stringify(seen.end));
@@ -109,9 +134,25 @@ describe('quit', () => {
     });
   }
 
+  it("the window leaves the screen at once at the window manager's close, and the page still takes its keys", async () => {
+    const kept = record();
+    const typed = 'klmnopqrst'.repeat(10);
+    const seen = await oneStart(slowPage, typed, wmClose);
+    assert.ok(seen.hidden < 1000, `the window stayed ${seen.hidden} ms on the screen`);
+    assert.deepEqual(record(), [...kept, seen.end.line], 'the record after the end');
+  });
+
+  it('a press on another balloon right after a burst waits for the keys typed before it', async () => {
+    const kept = record();
+    const typed = 'uvwxyzabcd'.repeat(4);
+    const seen = await oneStart({ ...slowPage, row: 'ゴロウ！', press: '座ってるだけ', after: 4000 }, typed, ctrlQ);
+    assert.match(seen.pressed ?? '', /座ってるだけ/, 'the balloon pressed is the one shown');
+    assert.deepEqual(record(), [...kept, seen.end.line], 'the record after the press and the end');
+  });
+
   it('the next start loads the lines, and a page that never answers does not hold the end', async () => {
     const kept = record();
-    const seen = await oneStart('hang', '', sigterm);
+    const seen = await oneStart({ how: 'hang' }, '', sigterm);
     assert.deepEqual(seen.written, kept, 'what the page loaded at the start');
     assert.deepEqual(record(), kept);
   });
