@@ -9,9 +9,12 @@
 #include <glib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace morv {
 
@@ -38,6 +41,23 @@ void reap_inherited_children() {
     }
   }
   g_dir_close(proc);
+}
+
+int start_again() {
+  gchar* line = nullptr;
+  gsize size = 0;
+  std::vector<std::string> args;
+  if (g_file_get_contents("/proc/self/cmdline", &line, &size, nullptr)) {
+    for (gsize at = 0; at < size; at += args.back().size() + 1) args.emplace_back(line + at);
+    g_free(line);
+  }
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  // The image this process runs, even when its file has been replaced since.
+  if (!args.empty()) execv("/proc/self/exe", argv.data());
+  std::cerr << text::fill(host_texts::kRestartFailed, {{"why", std::strerror(errno)}}) << std::endl;
+  return 1;
 }
 
 int restart_into(const std::filesystem::path& executable) {

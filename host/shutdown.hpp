@@ -24,6 +24,11 @@ void shut_down(std::unique_ptr<Bridge> bridge, GTaskWorker& worker, std::unique_
 // the loop reaps each as it ends.
 void reap_inherited_children();
 
+// Runs this program again in this process's place, with the arguments it was
+// started with. Returns only when that failed, with the exit status, once it
+// has said why on standard error.
+int start_again();
+
 // Runs `executable` in this process's place. Returns only when that failed,
 // with the exit status, once it has said why on standard error.
 int restart_into(const std::filesystem::path& executable);

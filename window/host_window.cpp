@@ -224,17 +224,16 @@ struct SettleAsked {
 
 void HostWindow::settle_page(SettleTimes times, std::function<void()> done) {
   if (!view_) return done();
-  leave_screen();
-  // The keys the display sent before the end reach the view first (a signal
-  // comes by another way): after a round trip to the display they are all
-  // queued here, and the toolkit hands each queued event over at a priority
-  // above this one's.
-  gdk_display_sync(gtk_widget_get_display(GTK_WIDGET(view_)));
+  // The keys the toolkit holds when the end comes (a signal comes by another
+  // way, and a busy window hands them over late) reach the view first: it
+  // hands each queued event over at a priority above this one's, and a
+  // hidden window would drop them.
   settle_idle_ = g_idle_add_full(
       G_PRIORITY_DEFAULT + 1,
       [](gpointer data) {
         auto* asked = static_cast<SettleAsked*>(data);
         asked->window->settle_idle_ = 0;
+        asked->window->leave_screen();
         asked->window->ask_page_to_settle(asked->times, std::move(asked->done));
         return G_SOURCE_REMOVE;
       },
@@ -243,7 +242,7 @@ void HostWindow::settle_page(SettleTimes times, std::function<void()> done) {
 
 void HostWindow::ask_page_to_settle(SettleTimes times, std::function<void()> done) {
   if (!view_) return done();
-  settle_page_in(view_, [this] { return keys_.handed(); }, times, std::move(done));
+  settle_page_in(view_, keys_.handed(), times, std::move(done));
 }
 
 void HostWindow::order_input(std::chrono::milliseconds grace) {

@@ -29,11 +29,10 @@ constexpr const char* kFlush =
 // answer, or when a call has gone unanswered for its time; freed once neither
 // a call nor a timer holds it.
 struct Settling {
-  std::function<double()> handed;
+  double handed;
   SettleTimes times;
   Clock::time_point until;  // past it the page records what it holds
   std::function<void()> done;
-  double asked = 0;  // the presses the last wait was for
   guint timer = 0;
   int holders = 0;
 
@@ -77,10 +76,9 @@ void flush_answered(GObject* view, GAsyncResult* result, gpointer data);
 void take_keys(WebKitWebView* view, Settling* settling) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(settling->until - Clock::now());
   const auto wait = std::clamp(left, std::chrono::milliseconds(0), settling->times.grace);
-  settling->asked = settling->handed();
   GVariantBuilder args;
   g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
-  g_variant_builder_add(&args, "{sv}", "keys", g_variant_new_double(settling->asked));
+  g_variant_builder_add(&args, "{sv}", "keys", g_variant_new_double(settling->handed));
   g_variant_builder_add(&args, "{sv}", "wait", g_variant_new_double(static_cast<double>(wait.count())));
   settling->call(view, kTakeKeys, g_variant_builder_end(&args), wait + settling->times.grace, keys_answered);
 }
@@ -98,10 +96,9 @@ void keys_answered(GObject* view, GAsyncResult* result, gpointer data) {
     g_object_unref(value);
   }
   if (settling->answered()) {
-    // The page's progress decides: one still taking keys, or one that took
-    // all while more reached the view, gets another wait, within the bound.
-    const bool more = stand == "more" || (stand == "all" && settling->handed() > settling->asked);
-    if (more && Clock::now() < settling->until) {
+    // The page's progress decides: one still taking keys gets another wait,
+    // within the bound.
+    if (stand == "more" && Clock::now() < settling->until) {
       take_keys(WEBKIT_WEB_VIEW(view), settling);
     } else {
       settling->call(WEBKIT_WEB_VIEW(view), kFlush, nullptr, settling->times.grace, flush_answered);
@@ -123,9 +120,8 @@ void flush_answered(GObject* view, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-void settle_page_in(WebKitWebView* view, std::function<double()> handed, SettleTimes times,
-                    std::function<void()> done) {
-  take_keys(view, new Settling{.handed = std::move(handed), .times = times, .until = Clock::now() + times.bound,
+void settle_page_in(WebKitWebView* view, double handed, SettleTimes times, std::function<void()> done) {
+  take_keys(view, new Settling{.handed = handed, .times = times, .until = Clock::now() + times.bound,
                                .done = std::move(done)});
 }
 

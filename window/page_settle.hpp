@@ -15,12 +15,10 @@ struct SettleTimes {
   std::chrono::milliseconds bound;
 };
 
-// Has `view`'s page take the key presses handed to it (`handed`, read anew at
-// each call: more may reach the view meanwhile) for as long as it takes
+// Has `view`'s page take the `handed` key presses for as long as it takes
 // more within `times.grace` and up to `times.bound`, then record what it
 // holds (a line being typed, appends under way); calls `done` once: when the
 // page has recorded, or when a call has gone unanswered for its time.
-void settle_page_in(WebKitWebView* view, std::function<double()> handed, SettleTimes times,
-                    std::function<void()> done);
+void settle_page_in(WebKitWebView* view, double handed, SettleTimes times, std::function<void()> done);
 
 }  // namespace morv::window

@@ -41,6 +41,8 @@ struct Host {
   int status = 0;
   // Set when the page asked for a restart: run there once everything is closed.
   std::optional<std::filesystem::path> restart_into;
+  // Set when the program was started again while this one ended.
+  bool reopen = false;
   GApplication* app = nullptr;
   bool ending = false;
 };
@@ -92,6 +94,11 @@ void start(Host& host, GtkApplication* app) {
 
 void activate(GtkApplication* app, gpointer data) {
   auto& host = *static_cast<Host*>(data);
+  // A start while this one ends (its window already gone) opens once it is done.
+  if (host.window && host.ending) {
+    host.reopen = true;
+    return;
+  }
   if (host.window) return host.window->present();
   // A signal handler must not let an exception into the toolkit's loop.
   try {
@@ -118,7 +125,7 @@ void on_shutdown(GApplication* app, gpointer data) {
   auto& host = *static_cast<Host*>(data);
   host.window.reset();
   shut_down(std::move(host.bridge), host.worker, std::move(host.state));
-  if (host.restart_into) release_bus_name(g_application_get_dbus_connection(app), host.config.identity.identifier);
+  if (host.restart_into || host.reopen) release_bus_name(g_application_get_dbus_connection(app), host.config.identity.identifier);
 }
 
 gboolean quit_on_signal(gpointer host) {
@@ -160,7 +167,7 @@ int run(const Hooks& hooks) {
   }
   Host host{.hooks = hooks, .config = std::move(config).value(), .state = nullptr,
             .worker = {}, .answers = {}, .bridge = nullptr, .window = nullptr, .status = 0, .restart_into = std::nullopt,
-            .app = nullptr, .ending = false};
+            .reopen = false, .app = nullptr, .ending = false};
 
   if (!gtk_init_check()) {
     std::cerr << text::fill(host_texts::kStartFailed, {{"why", window_texts::kNoDisplay}}) << std::endl;
@@ -179,6 +186,7 @@ int run(const Hooks& hooks) {
   int status = g_application_run(G_APPLICATION(app), 0, nullptr);
   g_object_unref(app);
   if (host.restart_into) return restart_into(*host.restart_into);
+  if (host.reopen) return start_again();
   return host.status != 0 ? host.status : status;
 }
 

@@ -167,17 +167,24 @@ describe('flush before the page goes', () => {
     expect(await textsOf(store)).toEqual(['よう']);
   });
 
-  it.each<[string, string[], ((studio: Studio) => void)?]>([
+  // `meanwhile` runs once the flush has begun, or once the record of the
+  // type it names has been stored.
+  it.each<[string, string[], [string | null, (studio: Studio) => void]?]>([
     ['a decision', ['letter_placed', 'speech_written', 'issue_accepted']],
     ['an edit waiting behind another', ['issue_accepted', 'letter_placed', 'speech_written']],
     // Two: the first starts as the edit ahead of it ends, while the record's
     // own wait still looks; only the lettering's wait holds the second.
     ['edits queued once the flush had begun',
       ['letter_placed', 'issue_accepted', 'speech_written', 'tail_aimed', 'balloon_type_changed'],
-      (studio) => {
+      [null, (studio) => {
         void studio.changeLetter(balloon, { kind: 'tail', tail: null });
         void studio.changeLetter(balloon, { kind: 'type', type: 'cloud' });
-      }],
+      }]],
+    // Made while the record's own wait holds the first decision: that wait
+    // looks again once the first has ended.
+    ['a decision made while the flush waits for another',
+      ['letter_placed', 'speech_written', 'issue_accepted', 'issue_dismissed'],
+      ['speech_written', (studio) => void studio.decideIssue(2, { code: 'coverage-low', coverage: 0.7 }, 'dismissed', 'わざと')]],
   ])('ends only once every record under way has ended, %s stored last', async (_name, order, meanwhile) => {
     const { studio, store } = harness();
     store.holdAppends = true;
@@ -186,11 +193,15 @@ describe('flush before the page goes', () => {
     void studio.decideIssue(1, { code: 'coverage-low', coverage: 0.7 }, 'accepted');
     let ended = false;
     const flushing = studio.flush().then(() => (ended = true));
-    meanwhile?.(studio);
+    if (meanwhile?.[0] === null) meanwhile[1](studio);
     for (const type of order) {
       await flush();
       expect(ended).toBe(false);
       store.appends.find((a) => a.args[0].type === type)!.pass();
+      if (meanwhile?.[0] === type) {
+        await flush();
+        meanwhile[1](studio);
+      }
     }
     await flushing;
     const types = (await store.memory.load(WORK_A)).map((e) => e.type);

@@ -9,7 +9,8 @@
 // `window.webkit.messageHandlers.probe`: the message is printed as
 // "STEP <json>" and answered with the next line the test writes to standard
 // input. The message "reload" instead reloads the view as the toolkit would,
-// answered at once; "renders" is answered with the times (ms) at which the
+// answered at once; "slow-window" has the window's thread take 40 ms over
+// each key press from then on, answered at once; "renders" is answered with the times (ms) at which the
 // toolkit drew the window since the last such message, as a JSON list (what
 // reached the display, however often the page's frames came). Every
 // right-click menu the window lets through is printed as "MENU <stock actions>".
@@ -123,7 +124,23 @@ gboolean on_step(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessage
     char* text = jsc_value_to_string(value);
     bool reload = std::string(text) == "reload";
     bool renders = std::string(text) == "renders";
+    bool slow = std::string(text) == "slow-window";
     g_free(text);
+    if (slow) {
+      // Each key press holds the window's thread, as a busy machine does: keys
+      // wait in the toolkit before they reach the view.
+      GtkEventController* keys = gtk_event_controller_key_new();
+      gtk_event_controller_set_propagation_phase(keys, GTK_PHASE_CAPTURE);
+      g_signal_connect(keys, "key-pressed", G_CALLBACK(+[](GtkEventControllerKey*, guint, guint, GdkModifierType) {
+        g_usleep(40000);
+        return FALSE;
+      }), nullptr);
+      gtk_widget_add_controller(GTK_WIDGET(gtk_widget_get_root(GTK_WIDGET(probe.view))), keys);
+      JSCValue* answer = jsc_value_new_string(jsc_value_get_context(value), "slowed");
+      webkit_script_message_reply_return_value(reply, answer);
+      g_object_unref(answer);
+      return TRUE;
+    }
     if (renders) {
       std::string list = "[";
       for (double at : probe.renders) list += (list.size() > 1 ? "," : "") + std::to_string(at);

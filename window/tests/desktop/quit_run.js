@@ -6,7 +6,8 @@
 // the page waits for the end without looking at what they did; 'hang': the
 // page never answers the host's call before the end), `row` (the balloon
 // typed into), `held` (ms each key holds the page, as a busy machine does),
-// `synthetic` (keydowns the page dispatches itself first) and `press` (a
+// `windowHeld` (the window's thread held 40 ms a key instead), `synthetic`
+// (keydowns the page dispatches itself first) and `press` (a
 // balloon whose row the test presses right after the burst).
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const post = (message) => window.webkit.messageHandlers.probe.postMessage(message);
@@ -76,6 +77,7 @@ if (plan.how === 'hang') {
   // on a busy machine, and a bare End stops at the end of the pressed row.
   field.setSelectionRange(field.value.length, field.value.length);
   const pressAt = plan.press ? await steadyCentre(await wait(() => withText('.pane.stages .flagrow', plan.press))) : null;
+  if (plan.windowHeld) await post('slow-window');
   if (plan.held) {
     window.addEventListener('keydown', (event) => {
       if (!event.isTrusted) return;

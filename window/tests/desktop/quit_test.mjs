@@ -2,9 +2,13 @@
 // field, the field still holding the focus, is in the record once the program
 // has been ended by Ctrl+Q, by the window manager's close or by SIGTERM, exactly
 // once, and the next start on the same data loads it; so is a line typed in
-// one burst with the end right behind its last key, and a line that the page
-// takes its time to record. A page that never answers does not keep the
-// program from ending. The starts follow one another on the same data.
+// one burst with the end right behind its last key (the window's thread slow
+// to hand the keys over, or the page's own keydowns dispatched before), a
+// line that the page takes its time to record, and a burst that a page held
+// 40 ms a key is still taking seconds later. The window leaves the screen at
+// once meanwhile; a start made then opens once the end is done; a press right
+// after a burst waits for its keys. A page that never answers does not keep
+// the program from ending. The starts follow one another on the same data.
 // Usage: node quit_test.mjs <probe binary> <folder of probe scripts> <close_window binary>
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -12,7 +16,7 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
 import {
-  closeWindow, desktopSession, runLive, sleep, studioEnvironment, studioWindow, visibleWindows, xdotool,
+  closeWindow, desktopSession, runLive, runToEnd, sleep, studioEnvironment, studioWindow, visibleWindows, xdotool,
 } from './live.mjs';
 
 const [probeBin, scripts, closeBin] = process.argv.slice(2);
@@ -54,13 +58,19 @@ async function oneStart(plan, typed, end) {
     await end(window, child);
     while (visibleWindows(display).length > 0 && Date.now() - began < 10000) await sleep(20);
     seen.hidden = Date.now() - began;
+    // Started again while it ends: this start hands itself to the one ending.
+    if (plan.again) seen.second = await runToEnd(probeBin, [join(scripts, 'quit_run.js'), '0', '1320x860'], env, 30000);
   };
   const result = await runLive(probeBin, [join(scripts, 'quit_run.js'), '0', '1320x860'], env, (line, answer, child) => {
     if (!line.startsWith('STEP ')) return;
     const step = JSON.parse(line.slice('STEP '.length));
     acting.push((async () => {
       const window = await studioWindow(display);
-      if (step.written) {
+      if (step.written && seen.written) {
+        // The program opened again once its end was done.
+        seen.again = step.written;
+        child.kill('SIGTERM');
+      } else if (step.written) {
         seen.written = step.written;
         answer(JSON.stringify(plan));
       } else if (step.click) {
@@ -118,6 +128,8 @@ describe('quit', () => {
     ['a line typed in one burst', 'SIGTERM at once', { how: 'burst' }, 'burstsigterm', sigterm],
     ['a line typed in one burst after the page dispatched keydowns of its own', 'SIGTERM at once',
       { how: 'burst', synthetic: 1000 }, 'synthetic', sigterm],
+    ['a line typed in one burst that the window is slow to hand over', 'SIGTERM at once',
+      { how: 'burst', windowHeld: true }, 'windowheld', sigterm],
     ['a burst that a slow page is still taking', 'SIGTERM 3 s later', { ...slowPage, after: 3000 }, hundred, sigterm],
     ['a burst that a slow page is still taking', "the window manager's close 3 s later", { ...slowPage, after: 3000 },
       'jihgfedcba'.repeat(10), wmClose],
@@ -140,6 +152,14 @@ describe('quit', () => {
     const seen = await oneStart(slowPage, typed, wmClose);
     assert.ok(seen.hidden < 1000, `the window stayed ${seen.hidden} ms on the screen`);
     assert.deepEqual(record(), [...kept, seen.end.line], 'the record after the end');
+  });
+
+  it('a start while the hidden window still ends opens once the end is done', async () => {
+    const kept = record();
+    const typed = 'zyxwvutsrq'.repeat(5);
+    const seen = await oneStart({ ...slowPage, again: true }, typed, wmClose);
+    assert.deepEqual([seen.second.status, seen.second.signal], [0, null], seen.second.stderr);
+    assert.deepEqual(seen.again, [...kept, seen.end.line], 'what the program opened again loaded');
   });
 
   it('a press on another balloon right after a burst waits for the keys typed before it', async () => {
