@@ -146,18 +146,11 @@ describe('quit', () => {
     });
   }
 
-  it("the window leaves the screen at once at the window manager's close, and the page still takes its keys", async () => {
+  it("the window leaves the screen at once at the window manager's close, the page still takes its keys, and a start made meanwhile opens once the end is done", async () => {
     const kept = record();
-    const typed = 'klmnopqrst'.repeat(10);
-    const seen = await oneStart(slowPage, typed, wmClose);
-    assert.ok(seen.hidden < 1000, `the window stayed ${seen.hidden} ms on the screen`);
-    assert.deepEqual(record(), [...kept, seen.end.line], 'the record after the end');
-  });
-
-  it('a start while the hidden window still ends opens once the end is done', async () => {
-    const kept = record();
-    const typed = 'zyxwvutsrq'.repeat(5);
+    const typed = 'zyxwvutsrq'.repeat(10);
     const seen = await oneStart({ ...slowPage, again: true }, typed, wmClose);
+    assert.ok(seen.hidden < 1000, `the window stayed ${seen.hidden} ms on the screen`);
     assert.deepEqual([seen.second.status, seen.second.signal], [0, null], seen.second.stderr);
     assert.deepEqual(seen.again, [...kept, seen.end.line], 'what the program opened again loaded');
   });
