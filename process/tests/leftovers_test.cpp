@@ -41,8 +41,11 @@ TEST(Reaping, OrphansAreReapedAsTheyExitWhileTheRunGoesOn) {
   morv::testing::TempDir dir;
   const auto orphans = dir.path() / "orphans";
   const auto go = dir.path() / "go";
-  const Launch launch{MORV_PROCESS_SAMPLE, {"orphans", orphans.string(), go.string()}, ".", own_environment(),
-                      std::chrono::seconds(60), 0, 0};
+  const Launch launch{.program = MORV_PROCESS_SAMPLE,
+                      .args = {"orphans", orphans.string(), go.string()},
+                      .cwd = ".",
+                      .env = own_environment(),
+                      .time_limit = std::chrono::seconds(60)};
   auto run = std::async(std::launch::async, [&] { return run_piped(launch, {}); });
   const auto others = [&] {
     auto found = zombies_below(::getpid());
@@ -70,15 +73,19 @@ TEST(Reaping, OrphansAreReapedAsTheyExitWhileTheRunGoesOn) {
   EXPECT_EQ(errno, ECHILD);
 }
 
-// At quit and restart the host ends every run at once: what left the
-// program's group and session goes with it, also when all of them ignore
-// SIGTERM, and the host is left with no child. A host killed before it could
-// end them leaves nothing of its runs either. In a child process, as no run
-// may start here once everything has been ended.
+// At quit and restart the host ends every run at once: every process of a
+// run gets SIGTERM first, so that it may clean up; what left the program's
+// group and session goes with it, also when all of them ignore SIGTERM, and
+// the host is left with no child. A host killed before it could end them
+// leaves nothing of its runs either. In a child process, as no run may start
+// here once everything has been ended.
 struct EndAllCase {
   const char* name;
-  std::vector<std::string> args;  // the sample's, before the file of pids
-  bool host_killed;               // the host is killed instead of ending its runs
+  // The sample's, where "{pids}" stands for the file of the pids it lists and
+  // "{cleaned}" for the file its helper writes on SIGTERM.
+  std::vector<std::string> args;
+  std::size_t listed;  // how many pids it lists once all is in place
+  bool host_killed;    // the host is killed instead of ending its runs
 };
 void PrintTo(const EndAllCase& c, std::ostream* os) { *os << c.name; }
 
@@ -87,14 +94,27 @@ class EndingEveryRun : public ::testing::TestWithParam<EndAllCase> {};
 TEST_P(EndingEveryRun, AlsoEndsWhatLeftTheGroup) {
   morv::testing::TempDir dir;
   const auto pids_file = dir.path() / "pids";
+  const auto cleaned = dir.path() / "cleaned";
   std::vector<std::string> args = GetParam().args;
-  args.insert(args.begin() + 1, pids_file.string());
-  const Launch launch{MORV_PROCESS_SAMPLE, args, ".", own_environment(), std::chrono::minutes(15), 0, 0};
+  bool cleans = false;
+  for (auto& arg : args) {
+    if (arg == "{pids}") arg = pids_file.string();
+    if (arg == "{cleaned}") {
+      arg = cleaned.string();
+      cleans = true;
+    }
+  }
+  const Launch launch{.program = MORV_PROCESS_SAMPLE,
+                      .args = args,
+                      .cwd = ".",
+                      .env = own_environment(),
+                      .time_limit = std::chrono::minutes(15)};
+  const std::size_t listed = GetParam().listed;
   const pid_t host = ::fork();
   ASSERT_GE(host, 0);
   if (host == 0) {
     std::thread run([&] { (void)run_piped(launch, {}); });
-    for (int i = 0; i < 1000 && listed_pids(pids_file).size() < 3; ++i) {
+    for (int i = 0; i < 1000 && listed_pids(pids_file).size() < listed; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (GetParam().host_killed) ::raise(SIGKILL);
@@ -120,16 +140,21 @@ TEST_P(EndingEveryRun, AlsoEndsWhatLeftTheGroup) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
   const auto pids = listed_pids(pids_file);
-  EXPECT_EQ(pids.size(), 3u);
+  EXPECT_EQ(pids.size(), listed);
   for (const pid_t pid : pids) EXPECT_TRUE(ends_soon(pid, std::chrono::seconds(10))) << pid;
+  if (cleans) {
+    EXPECT_TRUE(std::filesystem::exists(cleaned)) << "the helper was never asked to end";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EndingEveryRun,
-    ::testing::Values(EndAllCase{"EndsOnTerm", {"leave-session", "hears"}, false},
-                      EndAllCase{"IgnoresTerm", {"leave-session", "deaf"}, false},
-                      EndAllCase{"LeavesWithoutGroupOrEnvironment", {"escape"}, false},
-                      EndAllCase{"HostKilledWithProcessesOutsideGroupAndEnvironment", {"escape"}, true}),
+    ::testing::Values(
+        EndAllCase{"EndsOnTerm", {"leave-session", "{pids}", "hears"}, 3, false},
+        EndAllCase{"IgnoresTerm", {"leave-session", "{pids}", "deaf"}, 3, false},
+        EndAllCase{"HelperCleansUpOnTerm", {"helper", "{cleaned}", "session", "hang", "{pids}"}, 2, false},
+        EndAllCase{"LeavesWithoutGroupOrEnvironment", {"escape", "{pids}"}, 3, false},
+        EndAllCase{"HostKilledWithProcessesOutsideGroupAndEnvironment", {"escape", "{pids}"}, 3, true}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

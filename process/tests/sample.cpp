@@ -1,11 +1,15 @@
 // A program for the runner's tests. `sleep` waits for a signal. `helper
-// <file> <group|session> <exit|hang>` first starts a helper, in its group or
-// in a session of its own, that writes <file> on SIGTERM and then ends; once
-// the helper is ready, the program ends or waits for a signal. `orphans
-// <list> <go>` leaves 40 orphans that exit while it runs, then ends once <go>
-// is there. `leave-session <pids> <deaf|hears>` and `escape <pids>` leave
-// processes out of its group and session (and, with `escape`, without its
-// environment), list their pids and its own in <pids>, and wait for a signal.
+// <file> <group|session> <exit|hang> [<pids>]` first starts a helper, in its
+// group or in a session of its own, that writes <file> on SIGTERM and then
+// ends; once the helper is ready, the program lists its pid and the helper's
+// in <pids> and ends or waits for a signal. `orphans <list> <go>` leaves 40
+// orphans that exit while it runs, then ends once <go> is there.
+// `leave-session <pids> <deaf|hears>` and `escape <pids>` leave processes out
+// of its group and session (and, with `escape`, without its environment),
+// list their pids and its own in <pids>, and wait for a signal.
+// `signals` prints its blocked and ignored signals as /proc shows them;
+// `dribble <count>` writes the lines 0 to <count> - 1 on standard error, a
+// write each.
 #include "testing/leaving.hpp"
 
 #include <fcntl.h>
@@ -14,8 +18,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -54,6 +61,31 @@ void leave_orphans(int count, const char* list, const char* go) {
   for (int i = 0; i < 6000 && ::access(go, F_OK) != 0; ++i) ::usleep(10000);
 }
 
+void say(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n <= 0) ::_exit(3);
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// The lines of /proc/self/status that say which signals are blocked and ignored.
+void print_signals() {
+  std::ifstream status("/proc/self/status");
+  std::string said;
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigBlk:", 0) == 0 || line.rfind("SigIgn:", 0) == 0) said += line + "\n";
+  }
+  say(1, said);
+}
+
+void dribble(int count) {
+  for (int i = 0; i < count; ++i) {
+    say(2, std::to_string(i) + "\n");
+    ::usleep(200);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,7 +105,15 @@ int main(int argc, char** argv) {
     leave_orphans(40, argv[2], argv[3]);
     return 0;
   }
-  if (argc != 5 || std::strcmp(argv[1], "helper") != 0) return 2;
+  if (argc == 2 && std::strcmp(argv[1], "signals") == 0) {
+    print_signals();
+    return 0;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "dribble") == 0) {
+    dribble(std::atoi(argv[2]));
+    return 0;
+  }
+  if ((argc != 5 && argc != 6) || std::strcmp(argv[1], "helper") != 0) return 2;
   int ready[2];
   if (::pipe(ready) != 0) return 3;
   const pid_t helper = ::fork();
@@ -91,6 +131,7 @@ int main(int argc, char** argv) {
   char none;
   while (::read(ready[0], &none, 1) > 0) {
   }
+  if (argc == 6) std::ofstream(argv[5]) << ::getpid() << '\n' << helper << '\n';
   if (std::strcmp(argv[4], "hang") == 0) wait_for_a_signal();
   return 0;
 }
