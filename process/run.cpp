@@ -196,6 +196,10 @@ Result<ProcessEnd, RunFailure> run_piped(const Launch& launch, std::string_view 
   in_w.reset();
   out.take_what_is_there(kLeftInPipe);
   err.take_what_is_there(kLeftInPipe);
+  // Once the program has ended, what comes after is its leftovers' and no
+  // word of its own (a self-check's answer must be the program's): drained,
+  // not kept.
+  if (!done.timed_out) out.keep = err.keep = nullptr;
   end_run(*child, out, err);
   int status = 0;
   if (!child->wait(status)) return failure(RunFailure::cannot_wait_for_end);

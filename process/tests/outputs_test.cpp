@@ -1,6 +1,7 @@
 // What a run keeps of its program's outputs: exactly the last bytes asked
-// for. And the program starts with the signals a plain exec from the host
-// would leave it.
+// for, and only what the program wrote before it ended, never what its
+// leftovers write while the run is being ended. And the program starts with
+// the signals a plain exec from the host would leave it.
 #include "process/run.hpp"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ class KeptOfARun : public ::testing::TestWithParam<KeptCase> {
   struct sigaction old_[3] {};
 };
 
-TEST_P(KeptOfARun, IsWhatTheProgramWrote) {
+TEST_P(KeptOfARun, IsWhatTheProgramWroteBeforeItEnded) {
   const Launch launch{.program = MORV_PROCESS_SAMPLE,
                       .args = GetParam().args,
                       .cwd = ".",
@@ -99,7 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"SignalsAsAPlainExecLeavesThem", {"signals"}, 512, signals_of_a_plain_exec, nothing},
         // Each read appends a little to a full tail.
         KeptCase{"ManySmallWritesKeepExactlyTheLastBytes", {"dribble", std::to_string(kDribbled)}, kDribbleKept,
-                 nothing, end_of_the_dribble}),
+                 nothing, end_of_the_dribble},
+        // A child that outlives the program prints after its end: that is no
+        // word of the program's, as a self-check's answer must not be.
+        KeptCase{"NotWhatALeftoverWritesAfterTheEnd", {"late-writer"}, 512, [] { return std::string("early\n"); },
+                 nothing}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

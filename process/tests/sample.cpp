@@ -9,7 +9,8 @@
 // list their pids and its own in <pids>, and wait for a signal.
 // `signals` prints its blocked and ignored signals as /proc shows them;
 // `dribble <count>` writes the lines 0 to <count> - 1 on standard error, a
-// write each.
+// write each; `late-writer` prints "early", then ends while a child that
+// ignores SIGTERM prints "late" on both outputs a second after.
 #include "testing/leaving.hpp"
 
 #include <fcntl.h>
@@ -86,6 +87,20 @@ void dribble(int count) {
   }
 }
 
+void leave_a_late_writer() {
+  const pid_t parent = ::getpid();
+  // Before the fork, so that the child is deaf from its start.
+  ::signal(SIGTERM, SIG_IGN);
+  if (::fork() == 0) {
+    while (::getppid() == parent) ::usleep(1000);
+    ::sleep(1);
+    say(1, "late\n");
+    say(2, "late\n");
+    ::_exit(0);
+  }
+  say(1, "early\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,6 +126,10 @@ int main(int argc, char** argv) {
   }
   if (argc == 3 && std::strcmp(argv[1], "dribble") == 0) {
     dribble(std::atoi(argv[2]));
+    return 0;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "late-writer") == 0) {
+    leave_a_late_writer();
     return 0;
   }
   if ((argc != 5 && argc != 6) || std::strcmp(argv[1], "helper") != 0) return 2;
