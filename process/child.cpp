@@ -1,13 +1,18 @@
 #include "process/child.hpp"
 
+#include "base/proc_stat.hpp"
 #include "process/keeper.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -15,6 +20,13 @@
 
 namespace morv::process {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A keeper found stopped at this many ticks, though continued after each, is
+// silent. Ended by the host, its run loses nothing: the host kills all below
+// it as the keeper would have.
+constexpr int kSilentTicks = 30;
 
 // The runs started here and not yet over, so that shutdown can end them.
 struct Running {
@@ -29,11 +41,19 @@ Running& running() {
   return *all;
 }
 
-void forget(pid_t keeper) {
-  auto& all = running();
-  std::lock_guard lock(all.mutex);
-  all.keepers.erase(keeper);
-  all.over.notify_all();
+// Waits up to `grace` for every run to be over, continuing each keeper every
+// tick. A keeper leaves the registry only as it is reaped, under the lock held
+// here, so each pid signalled is still that keeper's.
+bool all_over_within(std::unique_lock<std::mutex>& lock, Running& all, std::chrono::milliseconds grace) {
+  const auto until = Clock::now() + grace;
+  for (;;) {
+    for (const auto& [keeper, link] : all.keepers) ::kill(keeper, SIGCONT);
+    if (all.over.wait_until(lock, std::min(until, Clock::now() + Child::kTick),
+                            [&] { return all.keepers.empty(); })) {
+      return true;
+    }
+    if (Clock::now() >= until) return false;
+  }
 }
 
 // Asks a run's keeper for `request`; a keeper that is gone has nothing left to do.
@@ -108,10 +128,14 @@ std::unique_ptr<Child> Child::start(const std::string& program, const std::vecto
     all.keepers.emplace(keeper, link.get());
   }
   keeper_end.reset();
-  std::unique_ptr<Child> child(new Child(keeper, std::move(link)));
+  // Held before anything can reap the keeper, so it is this keeper's.
+  Fd exit(static_cast<int>(::syscall(SYS_pidfd_open, keeper, 0)));
+  std::unique_ptr<Child> child(new Child(keeper, std::move(link), std::move(exit)));
   KeeperReport first{};
-  ssize_t n;
-  while ((n = ::recv(child->link_.get(), &first, sizeof first, 0)) < 0 && errno == EINTR) {
+  ssize_t n = -1;
+  if (child->await(child->link_.get())) {
+    while ((n = ::recv(child->link_.get(), &first, sizeof first, MSG_DONTWAIT)) < 0 && errno == EINTR) {
+    }
   }
   if (n == static_cast<ssize_t>(sizeof first) && first.kind == KeeperReport::started) return child;
   // Nothing started; the keeper has ended, or is ended on the way out.
@@ -144,13 +168,62 @@ bool Child::exited() {
 
 void Child::terminate() { ask(link_.get(), kKeeperTerm); }
 
-void Child::end_rest() {
-  if (reaped_) return;
-  ask(link_.get(), kKeeperEnd);
+void Child::wake() {
+  const auto now = Clock::now();
+  if (reaped_ || now - woken_ < kTick) return;
+  woken_ = now;
+  ::kill(keeper_, SIGCONT);
+}
+
+bool Child::keeper_exited() const {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(keeper_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == keeper_;
+}
+
+bool Child::keeper_stopped() const {
+  const auto stat = read_proc_stat(keeper_);
+  return stat && (stat->state == 'T' || stat->state == 't');
+}
+
+bool Child::await(int fd) {
+  for (int stopped = 0; stopped < kSilentTicks;) {
+    pollfd ready{fd, POLLIN, 0};
+    const int n = ::poll(&ready, fd >= 0 ? 1 : 0, static_cast<int>(kTick.count()));
+    if (n > 0 || (fd < 0 && keeper_exited())) return true;
+    if (n < 0 && errno == EINTR) continue;
+    if (keeper_stopped()) ++stopped;
+    wake();
+  }
+  silent_ = true;
+  return false;
+}
+
+void Child::end_silent() {
+  end_below(keeper_);
+  ::kill(keeper_, SIGKILL);
+}
+
+void Child::reap() {
+  // Waited for without reaping: until the registry has forgotten it, its pid
+  // stays the keeper's, which end_all_children may signal meanwhile.
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(keeper_), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+  auto& all = running();
+  std::lock_guard lock(all.mutex);
+  all.keepers.erase(keeper_);
   while (::waitpid(keeper_, nullptr, 0) < 0 && errno == EINTR) {
   }
   reaped_ = true;
-  forget(keeper_);
+  all.over.notify_all();
+}
+
+void Child::end_rest() {
+  if (reaped_) return;
+  ask(link_.get(), kKeeperEnd);
+  if (silent_ || !await(exit_.valid() ? exit_.get() : -1)) end_silent();
+  reap();
 }
 
 bool Child::wait(int& status) {
@@ -172,9 +245,9 @@ bool end_all_children(std::chrono::milliseconds grace) {
   // Each link stays open until its run is forgotten, so its number names no
   // other descriptor meanwhile.
   for (const auto& [keeper, link] : all.keepers) ask(link, kKeeperTerm);
-  if (all.over.wait_for(lock, grace, [&] { return all.keepers.empty(); })) return true;
+  if (all_over_within(lock, all, grace)) return true;
   for (const auto& [keeper, link] : all.keepers) ask(link, kKeeperEnd);
-  return all.over.wait_for(lock, grace, [&] { return all.keepers.empty(); });
+  return all_over_within(lock, all, grace);
 }
 
 }  // namespace morv::process

@@ -26,14 +26,18 @@ namespace {
 // the run again while ending it, at first and at most.
 constexpr int kFirstKillTickMs = 10;
 constexpr int kLastKillTickMs = 500;
+// How often the host looks below a keeper that cannot end its run for what
+// is still alive, at most.
+constexpr int kLooksBelowSilentKeeper = 100;
 // How many processes one look at the system takes in; more are found by the
 // next look, once some of the run have ended.
 constexpr std::size_t kMaxProcesses = std::size_t{1} << 16;
 
-// A process and its parent.
+// A process, its parent and its state.
 struct Proc {
   pid_t pid;
   pid_t parent;
+  char state;
 };
 
 // Room for one look at the system, mapped once: the keeper allocates nothing.
@@ -41,6 +45,16 @@ struct Scratch {
   Proc* procs = nullptr;
   pid_t* members = nullptr;  // the keeper, then every process below it
 };
+constexpr std::size_t kScratchBytes = kMaxProcesses * (sizeof(Proc) + sizeof(pid_t));
+
+bool map_scratch(Scratch& scratch) {
+  void* room = ::mmap(nullptr, kScratchBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                      -1, 0);
+  if (room == MAP_FAILED) return false;
+  scratch.procs = static_cast<Proc*>(room);
+  scratch.members = reinterpret_cast<pid_t*>(scratch.procs + kMaxProcesses);
+  return true;
+}
 
 // Where getdents64 puts an entry's length and its name, after its inode and
 // offset (8 bytes each); the length after it is one byte of type.
@@ -83,8 +97,7 @@ std::size_t list_processes(Proc* procs) {
       const pid_t pid = pid_named(entries + at + kEntryNameAt);
       at += length;
       if (pid <= 0 || count == kMaxProcesses) continue;
-      const pid_t parent = parent_of(pid);
-      if (parent >= 0) procs[count++] = {pid, parent};
+      if (const auto stat = read_proc_stat(pid)) procs[count++] = {pid, stat->parent, stat->state};
     }
   }
   ::close(dir);
@@ -114,17 +127,22 @@ void signal_member(pid_t pid, const pid_t* members, std::size_t count, int signa
   if (fd >= 0) ::close(fd);
 }
 
-// Sends `signal` to every process below the keeper.
-void signal_run(const Scratch& scratch, int signal) {
+// Sends `signal` to every process below `keeper`; how many of them had not
+// ended yet.
+std::size_t signal_run(const Scratch& scratch, pid_t keeper, int signal) {
   const std::size_t listed = list_processes(scratch.procs);
   std::size_t count = 1;
-  scratch.members[0] = ::getpid();
+  std::size_t living = 0;
+  scratch.members[0] = keeper;
   for (std::size_t i = 0; i < count; ++i) {
     for (std::size_t k = 0; k < listed && count < kMaxProcesses; ++k) {
-      if (scratch.procs[k].parent == scratch.members[i]) scratch.members[count++] = scratch.procs[k].pid;
+      if (scratch.procs[k].parent != scratch.members[i]) continue;
+      scratch.members[count++] = scratch.procs[k].pid;
+      if (scratch.procs[k].state != 'Z' && scratch.procs[k].state != 'X') ++living;
     }
   }
   for (std::size_t i = 1; i < count; ++i) signal_member(scratch.members[i], scratch.members, count, signal);
+  return living;
 }
 
 // Reaps every child that has ended, and reports the program's end; true once
@@ -148,7 +166,7 @@ void drain(int signals) {
 // Kills every process of the run until none is left, reaping them, then ends.
 [[noreturn]] void end_run(const Scratch& scratch, pid_t leader, int link, int signals) {
   for (int tick = kFirstKillTickMs;; tick = tick * 2 < kLastKillTickMs ? tick * 2 : kLastKillTickMs) {
-    signal_run(scratch, SIGKILL);
+    signal_run(scratch, ::getpid(), SIGKILL);
     if (reap(leader, link)) break;
     pollfd exits{signals, POLLIN, 0};
     ::poll(&exits, signals >= 0 ? 1 : 0, tick);
@@ -233,6 +251,17 @@ void close_all_but(const int* keep, int count) {
 
 }  // namespace
 
+void end_below(pid_t keeper) {
+  Scratch scratch;
+  if (!map_scratch(scratch)) return;
+  // The children of each process killed pass to the keeper, which, stopped,
+  // reaps none: each look finds the rest, until all that is left has ended.
+  for (int look = 0; look < kLooksBelowSilentKeeper && signal_run(scratch, keeper, SIGKILL) > 0; ++look) {
+    ::poll(nullptr, 0, kFirstKillTickMs);
+  }
+  ::munmap(scratch.procs, kScratchBytes);
+}
+
 void keep_run(const KeeperPlan& plan) {
   const sigset_t ignored = take_default_actions();
   // The host's end, or a signal meant for the host's group, must not end the
@@ -267,16 +296,12 @@ void keep_run(const KeeperPlan& plan) {
 
   ::prctl(PR_SET_CHILD_SUBREAPER, 1);
   const int signals = ::signalfd(-1, &exits, SFD_CLOEXEC | SFD_NONBLOCK);
-  const std::size_t bytes = kMaxProcesses * (sizeof(Proc) + sizeof(pid_t));
-  void* room = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  Scratch scratch;
   int failed[2];
-  if (room == MAP_FAILED || ::pipe2(failed, O_CLOEXEC) != 0) {
+  if (!map_scratch(scratch) || ::pipe2(failed, O_CLOEXEC) != 0) {
     report(link, KeeperReport::not_started, errno);
     ::_exit(0);
   }
-  Scratch scratch;
-  scratch.procs = static_cast<Proc*>(room);
-  scratch.members = reinterpret_cast<pid_t*>(scratch.procs + kMaxProcesses);
 
   const pid_t keeper = ::getpid();
   const pid_t leader = ::fork();
@@ -308,7 +333,7 @@ void keep_run(const KeeperPlan& plan) {
     const ssize_t n = ::recv(link, &request, 1, MSG_DONTWAIT);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n == 1 && request == kKeeperTerm) {
-      signal_run(scratch, SIGTERM);
+      signal_run(scratch, ::getpid(), SIGTERM);
       continue;
     }
     end_run(scratch, leader, link, signals);

@@ -40,4 +40,9 @@ inline constexpr char kKeeperEnd = 'K';   // SIGKILL to every process of the run
 // left, then exits.
 [[noreturn]] void keep_run(const KeeperPlan& plan);
 
+// What the host does in the place of a keeper kept stopped (see Child): kills
+// every process below it, from outside, until none there is alive. The keeper
+// is the caller's child, not yet reaped.
+void end_below(pid_t keeper);
+
 }  // namespace morv::process

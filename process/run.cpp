@@ -122,8 +122,12 @@ void end_run(Child& child, Output& out, Output& err) {
   child.terminate();
   const auto until = Clock::now() + kTermGrace;
   while ((out.fd.valid() || err.fd.valid()) && Clock::now() < until) {
+    child.wake();
     pollfd fds[2] = {{out.fd.get(), POLLIN, 0}, {err.fd.get(), POLLIN, 0}};
-    if (::poll(fds, 2, poll_ms(until - Clock::now())) < 0 && errno != EINTR) break;
+    if (::poll(fds, 2, poll_ms(std::min<Clock::duration>(until - Clock::now(), Child::kTick))) < 0 &&
+        errno != EINTR) {
+      break;
+    }
     for (int k = 0; k < 2; ++k) {
       Output& stream = k == 0 ? out : err;
       if (fds[k].revents != 0 && stream.read_chunk() < 0) stream.fd.reset();
@@ -168,9 +172,10 @@ Result<ProcessEnd, RunFailure> run_piped(const Launch& launch, std::string_view 
       done.timed_out = true;
       break;
     }
+    child->wake();
     pollfd fds[4] = {{in_w.get(), POLLOUT, 0}, {out.fd.get(), POLLIN, 0}, {err.fd.get(), POLLIN, 0},
                      {child->exit_fd(), POLLIN, 0}};
-    if (::poll(fds, 4, poll_ms(left)) < 0) {
+    if (::poll(fds, 4, poll_ms(std::min<Clock::duration>(left, Child::kTick))) < 0) {
       if (errno == EINTR) continue;
       return failure(RunFailure::cannot_wait);
     }
@@ -202,7 +207,9 @@ Result<ProcessEnd, RunFailure> run_piped(const Launch& launch, std::string_view 
   if (!done.timed_out) out.keep = err.keep = nullptr;
   end_run(*child, out, err);
   int status = 0;
-  if (!child->wait(status)) return failure(RunFailure::cannot_wait_for_end);
+  // A run ended at its time limit needs no status, which a keeper kept
+  // stopped never gave.
+  if (!child->wait(status) && !done.timed_out) return failure(RunFailure::cannot_wait_for_end);
   done.failed = done.timed_out || failed_exit(status);
   done.status = status;
   done.err_tail = err_tail.take();

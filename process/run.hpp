@@ -36,7 +36,7 @@ struct ProcessEnd {
   int start_error = 0;     // why not, an errno
   bool failed = false;     // a status other than 0, or ended by a signal
   bool timed_out = false;  // ended by us at the time limit
-  int status = 0;          // the program's wait status
+  int status = 0;          // the program's wait status; 0 when it timed out and was never reported
   std::string err_tail;    // the last `err_keep` bytes of standard error
   std::string out_tail;    // the last `out_keep` bytes of standard output
 };

@@ -1,15 +1,20 @@
 #pragma once
 // What the native tests read of other processes in /proc: whether one still
-// runs, and which of those below a process wait for their reaper.
+// runs, and which of those below a process wait for their reaper; and a call
+// that must answer although a test's program may hold it.
 // Header-only.
 #include "base/proc_stat.hpp"
+#include "testing/files.hpp"
 
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/types.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
 #include <utility>
@@ -55,6 +60,19 @@ inline std::vector<pid_t> zombies_below(pid_t pid) {
   }
   std::erase_if(zombies, [&](pid_t z) { return std::find(below.begin() + 1, below.end(), z) == below.end(); });
   return zombies;
+}
+
+// Runs `call` and fails the test when it has not answered in time: the
+// processes in `pids_file` are then killed so that it returns, and the test
+// ends by assertion instead of hanging until the test runner gives up.
+template <class Call>
+auto answered_within(std::chrono::seconds limit, const std::filesystem::path& pids_file, Call call) {
+  auto pending = std::async(std::launch::async, call);
+  if (pending.wait_for(limit) != std::future_status::ready) {
+    ADD_FAILURE() << "no answer within " << limit.count() << " s";
+    for (const pid_t pid : listed_pids(pids_file)) ::kill(pid, SIGKILL);
+  }
+  return pending.get();
 }
 
 }  // namespace morv::testing

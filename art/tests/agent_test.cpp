@@ -18,7 +18,6 @@
 #include <thread>
 #include <chrono>
 #include <fstream>
-#include <future>
 #include <string>
 #include <vector>
 
@@ -43,6 +42,7 @@ namespace morv::art {
 namespace {
 
 using Strings = std::vector<std::string>;
+using morv::testing::answered_within;
 using morv::testing::ends_soon;
 using morv::testing::listed_pids;
 using testing::ScopedEnv;
@@ -265,19 +265,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, StderrTailTest,
                                                       times("\uFFFD", 400)}),
                          [](const ::testing::TestParamInfo<StderrCase>& c) { return c.param.name; });
 
-// Runs `call` and fails the test when it has not answered in time: the
-// processes in `pids_file` are then killed so that it returns, and the test
-// ends by assertion instead of hanging until the test runner gives up.
-template <class Call>
-auto answered_within(std::chrono::seconds limit, const std::filesystem::path& pids_file, Call call) {
-  auto pending = std::async(std::launch::async, call);
-  if (pending.wait_for(limit) != std::future_status::ready) {
-    ADD_FAILURE() << "no answer within " << limit.count() << " s";
-    for (const pid_t pid : listed_pids(pids_file)) ::kill(pid, SIGKILL);
-  }
-  return pending.get();
-}
-
 // Long enough that the stand-in has started its grandchild and written its
 // stderr before the limit, even on a loaded machine or a sanitizer build.
 constexpr std::chrono::milliseconds kShortLimit = std::chrono::seconds(3);
@@ -287,14 +274,15 @@ struct EndCase {
   std::string scenario;
   std::chrono::milliseconds limit;
   bool image;
-  int processes;  // the agent and what it started
+  int processes;  // the agent, what it started and the keeper it stopped
 };
 void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class RunEndTest : public AgentRunTest, public ::testing::WithParamInterface<EndCase> {};
 
-// The agent leaves a grandchild holding its pipes, or never ends at all; the
-// run still answers promptly and nothing the agent started is left running.
+// The agent leaves a grandchild holding its pipes, stops the process that
+// started it, or never ends at all; the run still answers promptly and nothing
+// the agent started is left running.
 TEST_P(RunEndTest, AnswersPromptlyAndLeavesNothingRunning) {
   auto o = options(GetParam().scenario);
   o.time_limit = GetParam().limit;
@@ -320,6 +308,7 @@ TEST_P(RunEndTest, AnswersPromptlyAndLeavesNothingRunning) {
 INSTANTIATE_TEST_SUITE_P(Cases, RunEndTest,
                          ::testing::Values(EndCase{"grandchild_holds_the_pipes", "linger", kRunTimeLimit, true, 2},
                                            EndCase{"grandchild_ignores_term", "linger-deaf", kRunTimeLimit, true, 2},
+                                           EndCase{"agent_stops_its_keeper", "stop-keeper", kRunTimeLimit, true, 3},
                                            EndCase{"never_ends", "hang", kShortLimit, false, 2},
                                            EndCase{"never_ends_and_ignores_term", "hang-deaf",
                                                    kShortLimit, false, 2},

@@ -227,6 +227,16 @@ void leave_grandchild(bool deaf, unsigned seconds) {
   }
 }
 
+// Stops the process that started us, which for a run of the host is its
+// keeper, and adds its pid to the dump folder's "pids".
+void stop_parent() {
+  const pid_t parent = ::getppid();
+  if (const char* dir = std::getenv("MORV_CODEX_DUMP")) {
+    std::ofstream(fs::path(dir) / "pids", std::ios::app) << parent << '\n';
+  }
+  ::kill(parent, SIGSTOP);
+}
+
 // Adds a line to the dump folder's file `name`: the numbers of our open
 // descriptors, separated by spaces.
 void list_descriptors(const char* name) {
@@ -318,11 +328,12 @@ int run_exec(int argc, char** argv) {
     std::cerr << "stand-in codex: about to be killed\n";
     record.close();
     std::raise(SIGKILL);
-  } else if (scenario == "linger" || scenario == "linger-deaf") {
+  } else if (scenario == "linger" || scenario == "linger-deaf" || scenario == "stop-keeper") {
     record.image_call("call_img_1");
     record.image_result(image);
     record.close();
     leave_grandchild(scenario == "linger-deaf", 60);
+    if (scenario == "stop-keeper") stop_parent();
   } else if (scenario == "leave-session" || scenario == "leave-session-hang") {
     record.image_call("call_img_1");
     if (scenario == "leave-session") record.image_result(image);

@@ -75,10 +75,10 @@ TEST(Reaping, OrphansAreReapedAsTheyExitWhileTheRunGoesOn) {
 
 // At quit and restart the host ends every run at once: every process of a
 // run gets SIGTERM first, so that it may clean up; what left the program's
-// group and session goes with it, also when all of them ignore SIGTERM, and
-// the host is left with no child. A host killed before it could end them
-// leaves nothing of its runs either. In a child process, as no run may start
-// here once everything has been ended.
+// group and session goes with it, also when all of them ignore SIGTERM or the
+// program has stopped its keeper, and the host is left with no child. A host
+// killed before it could end them leaves nothing of its runs either. In a
+// child process, as no run may start here once everything has been ended.
 struct EndAllCase {
   const char* name;
   // The sample's, where "{pids}" stands for the file of the pids it lists and
@@ -153,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         EndAllCase{"EndsOnTerm", {"leave-session", "{pids}", "hears"}, 3, false},
         EndAllCase{"IgnoresTerm", {"leave-session", "{pids}", "deaf"}, 3, false},
         EndAllCase{"HelperCleansUpOnTerm", {"helper", "{cleaned}", "session", "hang", "{pids}"}, 2, false},
+        EndAllCase{"KeeperStoppedByTheProgram", {"stop-keeper", "{pids}", "hang"}, 3, false},
         EndAllCase{"LeavesWithoutGroupOrEnvironment", {"escape", "{pids}"}, 3, false},
         EndAllCase{"HostKilledWithProcessesOutsideGroupAndEnvironment", {"escape", "{pids}"}, 3, true}),
     [](const auto& param_info) { return std::string(param_info.param.name); });

@@ -7,6 +7,10 @@
 // `leave-session <pids> <deaf|hears>` and `escape <pids>` leave processes out
 // of its group and session (and, with `escape`, without its environment),
 // list their pids and its own in <pids>, and wait for a signal.
+// `stop-keeper <pids> <exit|hang|again>` reads its input to the end, leaves a
+// child in a session of its own, stops its keeper (with `again`, a second
+// child stops it over and over), lists its pid, its keeper's and its
+// children's in <pids> and ends or waits.
 // `signals` prints its blocked and ignored signals as /proc shows them;
 // `dribble <count>` writes the lines 0 to <count> - 1 on standard error, a
 // write each; `late-writer` prints "early", then ends while a child that
@@ -15,6 +19,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,6 +75,36 @@ void say(int fd, std::string_view text) {
   }
 }
 
+// Starts a child that sleeps in a session of its own, its outputs closed;
+// its pid.
+pid_t leave_a_sleeper() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setsid();
+    for (int fd = 0; fd < 3; ++fd) ::close(fd);
+    ::sleep(60);
+    ::_exit(0);
+  }
+  return child;
+}
+
+// Stops our keeper, and with `again` leaves a child that stops it again as
+// soon as anything continues it, so that it can do nothing at all; that
+// child's pid, or 0.
+pid_t stop_keeper(pid_t keeper, bool again) {
+  const pid_t stopper = again ? ::fork() : 0;
+  if (stopper == 0 && again) {
+    for (int fd = 0; fd < 3; ++fd) ::close(fd);
+    // Held by a pidfd, so that once the keeper is gone its pid is left alone.
+    const int held = static_cast<int>(::syscall(SYS_pidfd_open, keeper, 0));
+    while (::syscall(SYS_pidfd_send_signal, held, SIGSTOP, nullptr, 0) == 0) {
+    }
+    ::_exit(0);
+  }
+  ::kill(keeper, SIGSTOP);
+  return stopper;
+}
+
 // The lines of /proc/self/status that say which signals are blocked and ignored.
 void print_signals() {
   std::ifstream status("/proc/self/status");
@@ -118,6 +153,22 @@ int main(int argc, char** argv) {
   }
   if (argc == 4 && std::strcmp(argv[1], "orphans") == 0) {
     leave_orphans(40, argv[2], argv[3]);
+    return 0;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "stop-keeper") == 0) {
+    // The host writes the input only once its keeper has said the program
+    // started: read to its end, it tells us the keeper is past that.
+    char input[64];
+    while (::read(0, input, sizeof input) > 0) {
+    }
+    const pid_t keeper = ::getppid();
+    const pid_t child = leave_a_sleeper();
+    const pid_t stopper = stop_keeper(keeper, std::strcmp(argv[3], "again") == 0);
+    std::ofstream pids(argv[2]);
+    pids << ::getpid() << '\n' << keeper << '\n' << child << '\n';
+    if (stopper > 0) pids << stopper << '\n';
+    pids.close();
+    if (std::strcmp(argv[3], "hang") == 0) wait_for_a_signal();
     return 0;
   }
   if (argc == 2 && std::strcmp(argv[1], "signals") == 0) {

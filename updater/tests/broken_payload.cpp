@@ -15,6 +15,9 @@ int main() {
 #elif MORV_BROKEN == 2
   // Never answers.
   for (;;) pause();
+#elif MORV_BROKEN == 3
+  // Stops the process that started it, then ends without a word.
+  kill(getppid(), SIGSTOP);
 #elif MORV_BROKEN == 4
   // Ends without a word, while a child it leaves, deaf to SIGTERM, says the
   // answer a second later.

@@ -111,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"SharedLibraryWithoutInterpreter", [] { return payload(MORV_PAYLOAD_LIBRARY); }, "シグナル"},
         StartCase{"Hangs", [] { return payload(MORV_PAYLOAD_HANGS); }, "2000 ミリ秒たっても終わらない"},
         StartCase{"AnswersNothing", [] { return payload(MORV_PAYLOAD_SILENT); }, "答えない"},
+        StartCase{"StopsWhatStartedIt", [] { return payload(MORV_PAYLOAD_STOPS_KEEPER); }, "答えない"},
         // What a child it left says after its end is no answer of its own.
         StartCase{"ItsLeftoverAnswersLate", [] { return payload(MORV_PAYLOAD_LATE_ANSWER); }, "答えない"},
         // The kernel refuses a program table whose entries have no size.
