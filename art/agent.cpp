@@ -118,8 +118,12 @@ Result<GenerateOutcome, std::string> generate(const GenerateOptions& options) {
   for (const auto& ref : options.refs) {
     if (const auto bytes = read_whole(ref)) reference_hashes.insert(sha256_of(*bytes));
   }
-  const process::Launch launch{kAgentProgram, agent_args(options), options.work_dir,
-                               agent_env(process::own_environment()), options.time_limit, kStderrKeep};
+  const process::Launch launch{.program = kAgentProgram,
+                               .args = agent_args(options),
+                               .cwd = options.work_dir,
+                               .env = agent_env(process::own_environment()),
+                               .time_limit = options.time_limit,
+                               .err_keep = kStderrKeep};
 
   const WallTime start = std::chrono::system_clock::now();
   auto end = process::run_piped(launch, options.prompt);
@@ -147,7 +151,11 @@ Result<GenerateOutcome, std::string> generate(const GenerateOptions& options) {
 }
 
 Availability available() {
-  const process::Launch probe{kAgentProgram, {"--version"}, ".", process::own_environment(), kProbeTimeLimit, 0};
+  const process::Launch probe{.program = kAgentProgram,
+                              .args = {"--version"},
+                              .cwd = ".",
+                              .env = process::own_environment(),
+                              .time_limit = kProbeTimeLimit};
   const auto end = process::run_piped(probe, {});
   if (!end || !end.value().started) return Availability::no;
   if (end.value().timed_out) return Availability::silent;

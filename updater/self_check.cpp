@@ -44,8 +44,13 @@ Result<void, std::string> answers_self_check(const std::filesystem::path& progra
                                              std::chrono::milliseconds time_limit) {
   const auto deadline = Clock::now() + time_limit;
   // The path as it is, never looked up on PATH.
-  process::Launch check{std::filesystem::absolute(program).string(), {std::string(kSelfCheckFlag)}, ".",
-                        process::own_environment(), time_limit, kKeepBytes, kKeepBytes};
+  process::Launch check{.program = std::filesystem::absolute(program).string(),
+                        .args = {std::string(kSelfCheckFlag)},
+                        .cwd = ".",
+                        .env = process::own_environment(),
+                        .time_limit = time_limit,
+                        .err_keep = kKeepBytes,
+                        .out_keep = kKeepBytes};
   auto run = process::run_piped(check, {});
   // Another thread's child may briefly hold a copy of the handle the file
   // was written through, until that child's own exec closes it.

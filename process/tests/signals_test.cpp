@@ -39,8 +39,11 @@ TEST_P(EndingARun, EveryProcessOfTheRunGetsTermFirst) {
   const auto cleaned = dir.path() / "cleaned";
   const bool hangs = std::string(GetParam().then) == "hang";
   // Long enough for the helper to be ready before the limit, even on a loaded machine.
-  const Launch launch{MORV_PROCESS_SAMPLE, {"helper", cleaned.string(), GetParam().where, GetParam().then},
-                      ".", own_environment(), hangs ? 3000ms : 60000ms, 0, 0};
+  const Launch launch{.program = MORV_PROCESS_SAMPLE,
+                      .args = {"helper", cleaned.string(), GetParam().where, GetParam().then},
+                      .cwd = ".",
+                      .env = own_environment(),
+                      .time_limit = hangs ? 3000ms : 60000ms};
   const auto run = run_piped(launch, {});
   ASSERT_TRUE(run) << run.error().error;
   ASSERT_TRUE(run.value().started) << run.value().start_error;
