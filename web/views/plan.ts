@@ -179,10 +179,29 @@ export function letterPlans(panel: Panel): LetterPlan[] {
 // panel list; every redraw of an unchanged page (selection, a drag elsewhere) reuses it.
 const plans = new WeakMap<readonly Panel[], PagePlan>();
 
+// A panel's plans likewise stay valid for the panel, so a page with one edited
+// panel keeps the others' plans, and their views can skip the redraw.
+const panelPlans = new WeakMap<Panel, PanelPlan>();
+const panelLetters = new WeakMap<Panel, LetterPlan[]>();
+
+function cached<T>(cache: WeakMap<Panel, T>, make: (panel: Panel) => T): (panel: Panel) => T {
+  return (panel) => {
+    let value = cache.get(panel);
+    if (value === undefined) {
+      value = make(panel);
+      cache.set(panel, value);
+    }
+    return value;
+  };
+}
+
+const knownPanelPlan = cached(panelPlans, panelPlan);
+const knownLetterPlans = cached(panelLetters, letterPlans);
+
 export function pagePlan(panels: readonly Panel[]): PagePlan {
   let plan = plans.get(panels);
   if (!plan) {
-    plan = { panels: paintOrder(panels).map(panelPlan), letters: panels.flatMap(letterPlans) };
+    plan = { panels: paintOrder(panels).map(knownPanelPlan), letters: panels.flatMap(knownLetterPlans) };
     plans.set(panels, plan);
   }
   return plan;

@@ -1,5 +1,5 @@
 // One letter over the page (balloon or sound effect), and its dragging.
-import { useState, type PointerEvent as ReactPointerEvent, type RefObject } from 'react';
+import { memo, useState, type PointerEvent as ReactPointerEvent, type RefObject } from 'react';
 import type { LetterRef } from '../../../lettering';
 import type { Point, WritingMode } from '../../../model';
 import { BalloonView } from './BalloonView';
@@ -25,7 +25,8 @@ export function letterRefOf(letter: LetterPlan, pageNo: number): LetterRef {
 
 const pct = (v: number) => `${v * 100}%`;
 
-export function LetterView(props: LetterViewProps) {
+// Drawn again only when its props change, so a key typed into one letter leaves the others be.
+export const LetterView = memo(function LetterView(props: LetterViewProps) {
   const { letter, pw, ph, onPickLetter, onMoveLetter } = props;
   const [dragAt, setDragAt] = useState<Point | null>(null);
   const ref = letterRefOf(letter, props.pageNo);
@@ -108,4 +109,4 @@ export function LetterView(props: LetterViewProps) {
       {letter.text}
     </div>
   );
-}
+});

@@ -1,5 +1,5 @@
 // One panel: clipped layers with the art, outlines, marks and the flag badge.
-import type { KeyboardEvent } from 'react';
+import { memo, type KeyboardEvent } from 'react';
 import type { PageIssue } from '../../../check';
 import type { Character, Language } from '../../../model';
 import type { ViewKind } from '../../../text';
@@ -28,7 +28,8 @@ function classes(...names: (string | false)[]): string {
   return names.filter(Boolean).join(' ');
 }
 
-export function PanelView(props: PanelViewProps) {
+// Drawn again only when its props change: a panel's plan keeps its identity while the panel does.
+export const PanelView = memo(function PanelView(props: PanelViewProps) {
   const { plan, view, pw, viewHeight, lang, onPickPanel } = props;
   const { panel, box } = plan;
   const m = box.w * pw;
@@ -115,7 +116,7 @@ export function PanelView(props: PanelViewProps) {
       {flags > 0 && <FlagBadge box={box} count={flags} />}
     </div>
   );
-}
+});
 
 function FlagBadge({ box, count }: { readonly box: PanelPlan['box']; readonly count: number }) {
   const { top, right } = flagPlace(box);

@@ -138,6 +138,20 @@ describe('letter plans', () => {
     expect(seeds[0]).not.toBe(pagePlan([panel(3, { balloons: [{ text: 'x\\ny', at: [0.5, 0.5], tail: null }] })]).letters[0].balloon?.seed);
   });
 
+  it('keeps the plans of the panels a new page shares with the old one, and plans the edited panel afresh', () => {
+    const a = panel(1, { balloons: [{ text: 'a', at: [0.5, 0.5], tail: null }] });
+    const b = panel(2, { balloons: [{ text: 'b', at: [0.5, 0.5], tail: null }] });
+    const edited = { ...b, balloons: [{ text: 'bc', at: [0.5, 0.5] as const, tail: null }] };
+    const before = pagePlan([a, b]);
+    const after = pagePlan([a, edited]);
+    const byId = (plan: typeof before) => new Map(plan.panels.map((p) => [p.id, p]));
+    expect(byId(after).get('id-1')).toBe(byId(before).get('id-1'));
+    expect(byId(after).get('id-2')).not.toBe(byId(before).get('id-2'));
+    expect(after.letters[0]).toBe(before.letters[0]);
+    expect(after.letters[1]).not.toBe(before.letters[1]);
+    expect(after.letters[1].text).toBe('bc');
+  });
+
   it('names the letter by the panel id when the label is unknown', () => {
     const p = panel(1, { label: '', sfx: [{ text: 'ド', at: [0, 0] }] });
     expect(pagePlan([p]).letters[0].label).toBe('id-1');
