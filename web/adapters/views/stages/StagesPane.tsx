@@ -1,9 +1,12 @@
 // The right column: the stage tabs, then what the current stage shows.
-import { useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
+import { flushSync } from 'react-dom';
+import { createStore, type KitStore } from '../../../kit';
 import { spreadLabel } from '../../../layout';
+import type { LetterRef } from '../../../lettering';
 import type { Story } from '../../../model';
 import { firstReadPageOf } from '../../../studio';
-import { inLang, OPENING_STAGE, stageOf, uiFormat, uiText } from '../../../text';
+import { inLang, OPENING_STAGE, stageOf, uiFormat, uiText, type ViewKind } from '../../../text';
 import { storyOf } from '../../../works';
 import { InlineText } from '../InlineText';
 import { SpreadView, spreadViewProps } from '../page';
@@ -33,7 +36,8 @@ export function StagesPane({ state, actions, story }: StagesPaneProps) {
   const shownStory = story === undefined ? storyOf(nemu.id) : story;
   const page = firstReadPageOf(state);
   const label = spreadLabel(nemu.pages, state.spread, state.twoPage, nemu.meta.direction);
-  const [draft, setDraft] = useState<LetterDraft | null>(null);
+  // The letter being typed reaches the spread alone: a key redraws the page, not the pane.
+  const [drafts] = useState(() => createStore<LetterDraft | null>(null));
   return (
     <section className="pane stages">
       <TabStrip state={state} actions={actions} />
@@ -55,28 +59,71 @@ export function StagesPane({ state, actions, story }: StagesPaneProps) {
         ) : view === 'press' ? (
           <PressPane state={state} actions={actions} />
         ) : (
-          <SpreadView
-            {...spreadViewProps(state, view, SPREAD_MAX_HEIGHT, view === 'letter' ? pagesWithDraft(nemu, draft) : undefined)}
-            report={state.report}
-            art={state.art}
-            artUrls={state.artUrls}
-            artWorkId={nemu.id}
-            artRough={state.stage === 'rough'}
-            letter={state.letter}
-            onPickPanel={(id) => actions.selectPanel(id)}
-            onPickLetter={(ref) => actions.selectLetter(ref)}
-            onMoveLetter={
-              state.stage === 'letter' ? (ref, at) => void actions.changeLetter(ref, { kind: 'place', at }) : undefined
-            }
-          />
+          <StageSpread state={state} actions={actions} view={view} drafts={drafts} />
         )}
         {view === 'check' && page && <CheckSection state={state} actions={actions} page={page} />}
         {view === 'tree' && page && <PanelList state={state} actions={actions} page={page} />}
-        {view === 'letter' && <LetteringPane state={state} actions={actions} onDraft={setDraft} />}
+        {view === 'letter' && <LetteringPane state={state} actions={actions} onDraft={drafts.set} />}
         {view === 'art' && <ArtPane state={state} actions={actions} rough={state.stage === 'rough'} />}
         <SelectedPanelCard state={state} />
         <RecordList events={state.events} lang={lang} />
       </div>
     </section>
+  );
+}
+
+interface StageSpreadProps extends PaneProps {
+  readonly view: ViewKind;
+  readonly drafts: KitStore<LetterDraft | null>;
+}
+
+// The page follows the letter being typed once a frame, not once a key: a
+// window that hands the page one key at a time made every key wait for the
+// page's redraw. Drawn in the frame's own callback, before it paints.
+function useDraftEachFrame(drafts: KitStore<LetterDraft | null>): LetterDraft | null {
+  const [draft, setDraft] = useState(drafts.getState);
+  useEffect(() => {
+    let frame = 0;
+    const follow = () => {
+      if (frame === 0) {
+        frame = requestAnimationFrame(() => {
+          frame = 0;
+          flushSync(() => setDraft(drafts.getState()));
+        });
+      }
+    };
+    const stop = drafts.subscribe(follow);
+    follow();
+    return () => {
+      stop();
+      cancelAnimationFrame(frame);
+    };
+  }, [drafts]);
+  return draft;
+}
+
+// Its handlers keep their identity from key to key, so only the page whose
+// letter is typed is drawn again.
+function StageSpread({ state, actions, view, drafts }: StageSpreadProps) {
+  const draft = useDraftEachFrame(drafts);
+  const onPickPanel = useCallback((id: string) => actions.selectPanel(id), [actions]);
+  const onPickLetter = useCallback((ref: LetterRef) => actions.selectLetter(ref), [actions]);
+  const onMoveLetter = useCallback(
+    (ref: LetterRef, at: [number, number]) => void actions.changeLetter(ref, { kind: 'place', at }),
+    [actions],
+  );
+  return (
+    <SpreadView
+      {...spreadViewProps(state, view, SPREAD_MAX_HEIGHT, view === 'letter' ? pagesWithDraft(state.nemu, draft) : undefined)}
+      report={state.report}
+      art={state.art}
+      artUrls={state.artUrls}
+      artWorkId={state.nemu.id}
+      artRough={state.stage === 'rough'}
+      letter={state.letter}
+      onPickPanel={onPickPanel}
+      onPickLetter={onPickLetter}
+      onMoveLetter={state.stage === 'letter' ? onMoveLetter : undefined}
+    />
   );
 }
