@@ -8,7 +8,9 @@
 #include "testing/processes.hpp"
 #include "testing/temp_dir.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,9 +78,11 @@ TEST(Reaping, OrphansAreReapedAsTheyExitWhileTheRunGoesOn) {
 // At quit and restart the host ends every run at once: every process of a
 // run gets SIGTERM first, so that it may clean up; what left the program's
 // group and session goes with it, also when all of them ignore SIGTERM or the
-// program has stopped its keeper, and the host is left with no child. A host
-// killed before it could end them leaves nothing of its runs either. In a
-// child process, as no run may start here once everything has been ended.
+// program has stopped its keeper, which shutdown continues even where the
+// run's caller only watches for the program's exit, and the host is left with
+// no child. A host killed before it could end them leaves nothing of its runs
+// either. In a child process, as no run may start here once everything has
+// been ended.
 struct EndAllCase {
   const char* name;
   // The sample's, where "{pids}" stands for the file of the pids it lists and
@@ -86,6 +90,7 @@ struct EndAllCase {
   std::vector<std::string> args;
   std::size_t listed;  // how many pids it lists once all is in place
   bool host_killed;    // the host is killed instead of ending its runs
+  bool only_watched;   // its caller starts it as a Child and watches for its exit alone, waking nothing
 };
 void PrintTo(const EndAllCase& c, std::ostream* os) { *os << c.name; }
 
@@ -113,7 +118,17 @@ TEST_P(EndingEveryRun, AlsoEndsWhatLeftTheGroup) {
   const pid_t host = ::fork();
   ASSERT_GE(host, 0);
   if (host == 0) {
-    std::thread run([&] { (void)run_piped(launch, {}); });
+    std::thread run([&] {
+      if (!GetParam().only_watched) {
+        (void)run_piped(launch, {});
+        return;
+      }
+      const Fd none(::open("/dev/null", O_RDWR | O_CLOEXEC));
+      const auto child = Child::start(launch.program, launch.args, launch.cwd, launch.env,
+                                      {none.get(), none.get(), none.get()});
+      pollfd exit{child ? child->exit_fd() : -1, POLLIN, 0};
+      ::poll(&exit, 1, 20000);
+    });
     for (int i = 0; i < 1000 && listed_pids(pids_file).size() < listed; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -150,12 +165,13 @@ TEST_P(EndingEveryRun, AlsoEndsWhatLeftTheGroup) {
 INSTANTIATE_TEST_SUITE_P(
     Table, EndingEveryRun,
     ::testing::Values(
-        EndAllCase{"EndsOnTerm", {"leave-session", "{pids}", "hears"}, 3, false},
-        EndAllCase{"IgnoresTerm", {"leave-session", "{pids}", "deaf"}, 3, false},
-        EndAllCase{"HelperCleansUpOnTerm", {"helper", "{cleaned}", "session", "hang", "{pids}"}, 2, false},
-        EndAllCase{"KeeperStoppedByTheProgram", {"stop-keeper", "{pids}", "hang"}, 3, false},
-        EndAllCase{"LeavesWithoutGroupOrEnvironment", {"escape", "{pids}"}, 3, false},
-        EndAllCase{"HostKilledWithProcessesOutsideGroupAndEnvironment", {"escape", "{pids}"}, 3, true}),
+        EndAllCase{"EndsOnTerm", {"leave-session", "{pids}", "hears"}, 3, false, false},
+        EndAllCase{"IgnoresTerm", {"leave-session", "{pids}", "deaf"}, 3, false, false},
+        EndAllCase{"HelperCleansUpOnTerm", {"helper", "{cleaned}", "session", "hang", "{pids}"}, 2, false, false},
+        EndAllCase{"KeeperStoppedByTheProgram", {"stop-keeper", "{pids}", "hang"}, 3, false, false},
+        EndAllCase{"KeeperStoppedWhileItsCallerOnlyWatches", {"stop-keeper", "{pids}", "hang"}, 3, false, true},
+        EndAllCase{"LeavesWithoutGroupOrEnvironment", {"escape", "{pids}"}, 3, false, false},
+        EndAllCase{"HostKilledWithProcessesOutsideGroupAndEnvironment", {"escape", "{pids}"}, 3, true, false}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
