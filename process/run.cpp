@@ -122,12 +122,8 @@ void end_run(Child& child, Output& out, Output& err) {
   child.terminate();
   const auto until = Clock::now() + kTermGrace;
   while ((out.fd.valid() || err.fd.valid()) && Clock::now() < until) {
-    child.wake();
     pollfd fds[2] = {{out.fd.get(), POLLIN, 0}, {err.fd.get(), POLLIN, 0}};
-    if (::poll(fds, 2, poll_ms(std::min<Clock::duration>(until - Clock::now(), Child::kTick))) < 0 &&
-        errno != EINTR) {
-      break;
-    }
+    if (::poll(fds, 2, poll_ms(until - Clock::now())) < 0 && errno != EINTR) break;
     for (int k = 0; k < 2; ++k) {
       Output& stream = k == 0 ? out : err;
       if (fds[k].revents != 0 && stream.read_chunk() < 0) stream.fd.reset();
