@@ -1,5 +1,7 @@
 #include "window/input_order.hpp"
 
+#include "window/page_settle.hpp"
+
 #include <algorithm>
 
 namespace morv::window {
@@ -87,11 +89,7 @@ gboolean InputOrder::on_event(GtkEventControllerLegacy*, GdkEvent* event, gpoint
 
 void InputOrder::ask_page() {
   asking_ = ++asked_;
-  GVariantBuilder args;
-  g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
-  g_variant_builder_add(&args, "{sv}", "keys", g_variant_new_double(before_));
-  g_variant_builder_add(&args, "{sv}", "wait", g_variant_new_double(static_cast<double>(grace_.count())));
-  webkit_web_view_call_async_javascript_function(view_, kKeysTaken, -1, g_variant_builder_end(&args), nullptr,
+  webkit_web_view_call_async_javascript_function(view_, kKeysTaken, -1, keys_wait_args(before_, grace_), nullptr,
                                                  nullptr, nullptr, answered, new Asked{alive_, this, asking_});
   // A page that does not answer does not hold the author's input.
   if (give_up_) g_source_remove(give_up_);
@@ -112,11 +110,11 @@ void InputOrder::answered(GObject* view, GAsyncResult* result, gpointer data) {
   }
   if (!*asked->alive || asked->question != asked->self->asking_) return;
   auto* self = asked->self;
-  const double before = self->taken_;
+  const double had = self->taken_;
   self->taken_ = std::max(self->taken_, taken);
   // A page still taking keys gets another wait; one that took them all, or
   // none for a while, gets what was held.
-  if (taken < self->before_ && taken > before) return self->ask_page();
+  if (taken < self->before_ && taken > had) return self->ask_page();
   self->stop_asking();
 }
 

@@ -76,11 +76,7 @@ void flush_answered(GObject* view, GAsyncResult* result, gpointer data);
 void take_keys(WebKitWebView* view, Settling* settling) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(settling->until - Clock::now());
   const auto wait = std::clamp(left, std::chrono::milliseconds(0), settling->times.grace);
-  GVariantBuilder args;
-  g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
-  g_variant_builder_add(&args, "{sv}", "keys", g_variant_new_double(settling->handed));
-  g_variant_builder_add(&args, "{sv}", "wait", g_variant_new_double(static_cast<double>(wait.count())));
-  settling->call(view, kTakeKeys, g_variant_builder_end(&args), wait + settling->times.grace, keys_answered);
+  settling->call(view, kTakeKeys, keys_wait_args(settling->handed, wait), wait + settling->times.grace, keys_answered);
 }
 
 void keys_answered(GObject* view, GAsyncResult* result, gpointer data) {
@@ -119,6 +115,14 @@ void flush_answered(GObject* view, GAsyncResult* result, gpointer data) {
 }
 
 }  // namespace
+
+GVariant* keys_wait_args(double keys, std::chrono::milliseconds wait) {
+  GVariantBuilder args;
+  g_variant_builder_init(&args, G_VARIANT_TYPE_VARDICT);
+  g_variant_builder_add(&args, "{sv}", "keys", g_variant_new_double(keys));
+  g_variant_builder_add(&args, "{sv}", "wait", g_variant_new_double(static_cast<double>(wait.count())));
+  return g_variant_builder_end(&args);
+}
 
 void settle_page_in(WebKitWebView* view, double handed, SettleTimes times, std::function<void()> done) {
   take_keys(view, new Settling{.handed = handed, .times = times, .until = Clock::now() + times.bound,

@@ -15,6 +15,10 @@ struct SettleTimes {
   std::chrono::milliseconds bound;
 };
 
+// The arguments of a call that waits up to `wait` for the page to have taken
+// `keys` presses (`keys` and `wait`, as the bridge's script reads them).
+GVariant* keys_wait_args(double keys, std::chrono::milliseconds wait);
+
 // Has `view`'s page take the `handed` key presses for as long as it takes
 // more within `times.grace` and up to `times.bound`, then record what it
 // holds (a line being typed, appends under way); calls `done` once: when the

@@ -125,7 +125,9 @@ void on_shutdown(GApplication* app, gpointer data) {
   auto& host = *static_cast<Host*>(data);
   host.window.reset();
   shut_down(std::move(host.bridge), host.worker, std::move(host.state));
-  if (host.restart_into || host.reopen) release_bus_name(g_application_get_dbus_connection(app), host.config.identity.identifier);
+  if (host.restart_into || host.reopen) {
+    release_bus_name(g_application_get_dbus_connection(app), host.config.identity.identifier);
+  }
 }
 
 gboolean quit_on_signal(gpointer host) {

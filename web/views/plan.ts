@@ -184,12 +184,12 @@ const plans = new WeakMap<readonly Panel[], PagePlan>();
 const panelPlans = new WeakMap<Panel, PanelPlan>();
 const panelLetters = new WeakMap<Panel, LetterPlan[]>();
 
-function cached<T>(cache: WeakMap<Panel, T>, make: (panel: Panel) => T): (panel: Panel) => T {
-  return (panel) => {
-    let value = cache.get(panel);
+function cached<K extends object, T>(cache: WeakMap<K, T>, make: (key: K) => T): (key: K) => T {
+  return (key) => {
+    let value = cache.get(key);
     if (value === undefined) {
-      value = make(panel);
-      cache.set(panel, value);
+      value = make(key);
+      cache.set(key, value);
     }
     return value;
   };
@@ -198,14 +198,10 @@ function cached<T>(cache: WeakMap<Panel, T>, make: (panel: Panel) => T): (panel:
 const knownPanelPlan = cached(panelPlans, panelPlan);
 const knownLetterPlans = cached(panelLetters, letterPlans);
 
-export function pagePlan(panels: readonly Panel[]): PagePlan {
-  let plan = plans.get(panels);
-  if (!plan) {
-    plan = { panels: paintOrder(panels).map(knownPanelPlan), letters: panels.flatMap(knownLetterPlans) };
-    plans.set(panels, plan);
-  }
-  return plan;
-}
+export const pagePlan = cached(plans, (panels: readonly Panel[]): PagePlan => ({
+  panels: paintOrder(panels).map(knownPanelPlan),
+  letters: panels.flatMap(knownLetterPlans),
+}));
 
 /** A CSS clip polygon through box-fraction vertices, 3 decimals per percentage. */
 export function clipPolygon(clip: readonly Point[]): string {
